@@ -1,0 +1,50 @@
+#pragma once
+// The command-line companion is a set of commands, one file each. A command
+// registers itself with a static KAVISTO_CLI_COMMAND object.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace Cli {
+
+// The arguments after the command name; returns the exit code
+// (0 success, 1 failure with a message naming the file, 2 wrong usage).
+using CommandFunction = int (*)(const QStringList &args);
+
+struct Command {
+    const char *name;
+    const char *usage; // arguments after the name, for the usage text
+    CommandFunction run;
+};
+
+struct Registrar {
+    explicit Registrar(const Command &command);
+};
+
+// Exit codes.
+constexpr int kSuccess = 0;
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+// Prints the message (when not empty) and the usage text to stderr; returns kUsage.
+int UsageError(const QString &message = {});
+// Prints the message to stderr; returns kFailure.
+int Failure(const QString &message);
+// A note on stderr that does not end the command.
+void Note(const QString &message);
+
+bool ReadWholeFile(const QString &path, QByteArray &bytes, QString &error);
+// Writes atomically: the target is replaced only when every byte was written.
+bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString &error);
+
+// Writes UTF-8 to stdout.
+void Print(const QString &text);
+void PrintBytes(const QByteArray &bytes);
+
+} // namespace Cli
+
+#define KAVISTO_CLI_CONCAT2(a, b) a##b
+#define KAVISTO_CLI_CONCAT(a, b) KAVISTO_CLI_CONCAT2(a, b)
+#define KAVISTO_CLI_COMMAND(name, usage, function) \
+    static const Cli::Registrar KAVISTO_CLI_CONCAT(cliRegistrar_, __LINE__)(Cli::Command{name, usage, function})

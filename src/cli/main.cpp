@@ -1,0 +1,106 @@
+// kavisto-cli: the command-line companion of Kavisto. It works on process-data
+// files and databases directly and never touches the GUI's settings.
+
+#include "CliCommand.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace Cli {
+
+static std::map<std::string, Command> &commands()
+{
+    static std::map<std::string, Command> all;
+    return all;
+}
+
+Registrar::Registrar(const Command &command)
+{
+    commands()[command.name] = command;
+}
+
+static void printError(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fputc('\n', stderr);
+}
+
+int UsageError(const QString &message)
+{
+    if (!message.isEmpty())
+        printError(message);
+    QString usage = QStringLiteral("usage:");
+    for (const auto &[name, command] : commands())
+        usage += QStringLiteral("\n  kavisto-cli %1 %2").arg(QString::fromLatin1(name), QString::fromLatin1(command.usage));
+    printError(usage);
+    return kUsage;
+}
+
+int Failure(const QString &message)
+{
+    printError(message);
+    return kFailure;
+}
+
+void Note(const QString &message)
+{
+    printError(message);
+}
+
+bool ReadWholeFile(const QString &path, QByteArray &bytes, QString &error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString &error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void PrintBytes(const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+}
+
+void Print(const QString &text)
+{
+    PrintBytes(text.toUtf8());
+}
+
+} // namespace Cli
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    if (args.isEmpty())
+        return Cli::UsageError();
+    const std::string name = args.takeFirst().toStdString();
+    const auto found = Cli::commands().find(name);
+    if (found == Cli::commands().end())
+        return Cli::UsageError(QStringLiteral("unknown command: %1").arg(QString::fromStdString(name)));
+    const int code = found->second.run(args);
+    std::fflush(stdout);
+    return code;
+}

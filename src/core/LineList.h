@@ -1,0 +1,56 @@
+#pragma once
+// A list of text lines as it is stored in a file: process-data texts, record
+// files and index files. The list remembers the text encoding its file had,
+// so a file read with a byte-order mark is written back with the same mark.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+enum class TTextEncoding {
+    Ansi,    // Windows-1252, no byte-order mark (what furnaces write)
+    Utf8,    // UTF-8 with byte-order mark
+    Utf16LE, // UTF-16 little endian with byte-order mark
+    Utf16BE, // UTF-16 big endian with byte-order mark
+};
+
+class TLineList {
+public:
+    TLineList() = default;
+    explicit TLineList(QStringList lines, TTextEncoding encoding = TTextEncoding::Ansi)
+        : Lines(std::move(lines)), Encoding(encoding) {}
+
+    QStringList Lines;
+    TTextEncoding Encoding = TTextEncoding::Ansi;
+
+    int Count() const { return static_cast<int>(Lines.size()); }
+    const QString &operator[](int i) const { return Lines[i]; }
+    void Add(const QString &line) { Lines.append(line); }
+    // Empties the lines; the encoding stays for the next save.
+    void Clear() { Lines.clear(); }
+
+    // Replaces the lines (and the encoding) by the decoded bytes of a file.
+    void LoadFromBytes(QByteArrayView bytes);
+    static TLineList FromBytes(QByteArrayView bytes);
+
+    // The file image: every line followed by CR LF, in the list's encoding.
+    // An Ansi list holding a character that Windows-1252 cannot represent is
+    // written as UTF-8 with a byte-order mark rather than losing the character.
+    QByteArray ToBytes() const;
+    // The encoding ToBytes() really uses.
+    TTextEncoding EffectiveEncoding() const;
+
+    friend bool operator==(const TLineList &, const TLineList &) = default;
+};
+
+namespace TextCodec {
+// Every byte maps to one character and back: the five bytes Windows-1252
+// leaves unassigned (81, 8D, 8F, 90, 9D) map to the C1 controls of the same value.
+QString DecodeWindows1252(QByteArrayView bytes);
+// False when a character has no Windows-1252 byte; out is then incomplete.
+bool EncodeWindows1252(QStringView text, QByteArray &out);
+bool IsWindows1252(QStringView text);
+// Splits at CR LF, lone CR or lone LF; a final line break ends the last line
+// without starting an empty one.
+QStringList SplitLines(QStringView text);
+} // namespace TextCodec

@@ -1,0 +1,11 @@
+#include "Main.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    TfrmKAVMain window;
+    window.show();
+    return app.exec();
+}
