@@ -1,0 +1,179 @@
+#pragma once
+// The numbered string table. Every text the user reads is looked up here by
+// its number. German is built in; a language module ("Kavisto.ENU",
+// "Kavisto.FRA", ...) replaces the texts of the numbers it holds.
+//
+// Language module file format (plain text, so translators can edit it):
+// - UTF-8, an optional byte-order mark is skipped; lines end with LF or CR LF.
+// - Blank lines and lines starting with '#' are ignored.
+// - Every other line is one entry: the decimal string number, '=', the text.
+//   The text is everything after the first '=' up to the line end, blanks
+//   included. Escapes: \n line feed, \r carriage return, \t tab, \s blank,
+//   \\ backslash. "\s" lets a text end with a visible blank that no editor
+//   strips ("OVEL KAV\s"). Raw control characters are not allowed.
+// - A number may appear once. Numbers the table does not know are ignored
+//   by the loader (the checker reports them).
+// A module that breaks any of these rules is rejected as a whole: a half-read
+// translation would mix languages without anyone noticing.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <span>
+
+constexpr int rszProgRise1 = 65040;
+constexpr int rszProgRise2 = 65041;
+constexpr int rszSearchDate = 65042;
+constexpr int rszSearchFrom = 65043;
+constexpr int rszSearchTo = 65044;
+constexpr int rszSearchFind = 65046;
+constexpr int rszSearchCancel = 65047;
+constexpr int rszSearchUpperCase = 65048;
+constexpr int rszSearchWholeWord = 65049;
+constexpr int rszSetupTemperatureUnit = 65050;
+constexpr int rszSetupLengthUnit = 65051;
+constexpr int rszProgBurnTime = 65056;
+constexpr int rszProgVacuumTime = 65057;
+constexpr int rszProgVacuum = 65058;
+constexpr int rszProgCoolTemperature = 65059;
+constexpr int rszProgCoolTime = 65060;
+constexpr int rszProgVkrBurnTemp = 65061;
+constexpr int rszProgVkrBurnTime = 65062;
+constexpr int rszProgVkrLiftPos = 65063;
+constexpr int rszProgPressureStartTemperature = 65064;
+constexpr int rszProgPressureTemperature = 65065;
+constexpr int rszProgPressureTime = 65066;
+constexpr int rszProgPressure = 65067;
+constexpr int rszProgPressureTemperature2 = 65068;
+constexpr int rszProgPressureTime2 = 65069;
+constexpr int rszProgPressure2 = 65070;
+constexpr int rszProgParameter = 65071;
+constexpr int rszDataMaterial = 65072;
+constexpr int rszDataProgram = 65073;
+constexpr int rszDataSaveDate = 65074;
+constexpr int rszDataSaveTime = 65075;
+constexpr int rszDataDeviceType = 65076;
+constexpr int rszDataDeviceNo = 65077;
+constexpr int rszDataName = 65078;
+constexpr int rszDataNotice = 65079;
+constexpr int rszComment = 65080;
+constexpr int rszProgPreDryTemperature = 65081;
+constexpr int rszProgPreDryTime = 65082;
+constexpr int rszProgPreVacuumTime = 65083;
+constexpr int rszProgSlewRate = 65084;
+constexpr int rszProgRiseTime = 65085;
+constexpr int rszProgVacuumOnTemperature = 65086;
+constexpr int rszProgBurnTemperature = 65087;
+constexpr int rszReadoutTime = 65089;
+constexpr int rszReadoutTemperature = 65090;
+constexpr int rszReadoutPressure = 65091;
+constexpr int rszReadoutTravel = 65092;
+constexpr int rszReadoutVacuum = 65093;
+constexpr int rszUnitMinutes = 65094;
+constexpr int rszUnitCelsius = 65095;
+constexpr int rszUnitFahrenheit = 65096;
+constexpr int rszUnitVacuum = 65097;
+constexpr int rszUnitMillimetre = 65098;
+constexpr int rszUnitInch = 65099;
+constexpr int rszUnitPressure = 65100;
+constexpr int rszUnitLiftPos = 65101;
+constexpr int rszDataOperator = 65102;
+constexpr int rszDataOrderNo = 65103;
+constexpr int rszSMenuHandleDelete = 65104;
+constexpr int rszMMenuSetup = 65105;
+constexpr int rszSMenuSetupHelpOn = 65106;
+constexpr int rszSMenuSetupLang = 65107;
+constexpr int rszSSMenuSetupLangGER = 65108;
+constexpr int rszSSMenuSetupLangENU = 65109;
+constexpr int rszSSMenuSetupLangFRA = 65110;
+constexpr int rszSMenuSetupDebugOn = 65111;
+constexpr int rszSMenuSetupOptions = 65112;
+constexpr int rszMMenuInfo = 65113;
+constexpr int rszSMenuInfoHelp = 65114;
+constexpr int rszSMenuInfoInfo = 65115;
+constexpr int rszSMenuInfoEula = 65116;
+constexpr int rszAboutVersion = 65117;
+constexpr int rszDialogTitleHelp = 65120;
+constexpr int rszDialogTitleEula = 65121;
+constexpr int rszDialogTitleImport = 65122;
+constexpr int rszDataSet = 65123;
+constexpr int rszMMenuDataBase = 65124;
+constexpr int rszSMenuDBNew = 65125;
+constexpr int rszSMenuDBOpen = 65126;
+constexpr int rszSMenuDBClose = 65127;
+constexpr int rszSMenuImportProcessData = 65128;
+constexpr int rszSMenuExportProcessData = 65129;
+constexpr int rszSMenuDBPrinterSetup = 65130;
+constexpr int rszSMenuDBPageSetup = 65131;
+constexpr int rszSMenuDBPrint = 65132;
+constexpr int rszSMenuDBExit = 65133;
+constexpr int rszMMenuHandle = 65134;
+constexpr int rszSMenuHandleSeek = 65135;
+constexpr int rszTitleDBSearch = 65136;
+constexpr int rszTitlePDFViewer = 65137;
+constexpr int rszTitleHTMViewer = 65138;
+constexpr int rszTitleRTFViewer = 65139;
+constexpr int rszErrorHeader = 65140;
+constexpr int rszErrorCreateFolder = 65141;
+constexpr int rszErrorReadFile = 65142;
+constexpr int rszErrorWriteFile = 65143;
+constexpr int rszMsgLanguageChange = 65144;
+constexpr int rszMsgDeleteRecord = 65145;
+constexpr int rszFilterAllFiles = 65146;
+constexpr int rszFilterDatabase = 65147;
+constexpr int rszFilterHelp = 65148;
+constexpr int rszFilterEula = 65149;
+constexpr int rszDialogTitleNewDatabase = 65150;
+constexpr int rszDialogTitleOpenDatabase = 65151;
+constexpr int rszApplicationTitle = 65163;
+constexpr int rszProgramCaption = 65164;
+constexpr int rszTitleAbout = 65165;
+constexpr int rszTitleDebug = 65166;
+constexpr int rszTitleSetup = 65167;
+
+constexpr int kFirstResString = 65040;
+constexpr int kLastResString = 65167;
+
+// The text of the number in the current table (German or the loaded module);
+// empty for a number the table does not hold.
+QString LoadResString(int number);
+
+// Replaces the German texts by those of the module for the language code,
+// read from the folder (a file system folder or a Qt resource folder such as
+// ":/ui/lang"). Returns false and keeps the German table when the module is
+// missing, unreadable or malformed, or when the code is not a plain name.
+bool LoadLanguageModule(const QString &folder, const QString &languageCode);
+
+// Back to the built-in German table.
+void ResetStringTable();
+
+// The file name of the module for a language code: "Kavisto." + code.
+QString LanguageModuleFileName(const QString &languageCode);
+
+// The text of the number with its first "%s" replaced by the text, or its
+// first "%d" by the value. The substitution is literal (no printf), so a
+// translated text with wrong placeholders cannot crash the program.
+QString FormatResString(int number, const QString &text);
+QString FormatResString(int number, int value);
+
+// The built-in table, in number order.
+struct TResStringEntry {
+    int Number;
+    const char *Name;      // the rsz identifier
+    const char16_t *German;
+};
+std::span<const TResStringEntry> ResStringEntries();
+// The built-in German text of a number (empty when unknown).
+QString GermanResString(int number);
+
+// Reads a module's bytes into number -> text. On a format fault returns false
+// with a message naming the line.
+bool ParseLanguageModule(const QByteArray &bytes, std::map<int, QString> &texts, QString *error = nullptr);
+// The module file image of the texts, with comments naming each entry; the
+// inverse of ParseLanguageModule.
+QByteArray LanguageModuleBytes(const std::map<int, QString> &texts);
+// Everything wrong with a module: format faults, numbers missing or unknown,
+// placeholders ("%s", "%d") that differ from the German text in kind or
+// order, trailing blanks that differ. Empty when the module is complete.
+QStringList CheckLanguageModule(const QByteArray &bytes);

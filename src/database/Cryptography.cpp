@@ -1,0 +1,140 @@
+#include "Cryptography.h"
+
+#include <openssl/evp.h>
+
+#include <QString>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The built-in pass phrase; its UTF-16LE code units are hashed into the key.
+constexpr char16_t kPassPhrase[] = u"%)+#/\u00A7?(tkrw=)#382|)7@5^(";
+constexpr int kBlock = 8;
+
+struct CipherCtxDeleter {
+    void operator()(EVP_CIPHER_CTX *ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter>;
+
+std::array<unsigned char, 16> deriveKey()
+{
+    std::array<unsigned char, 16> key{};
+    QByteArray units;
+    for (const char16_t *p = kPassPhrase; *p; ++p) {
+        units.append(static_cast<char>(*p & 0xFF));
+        units.append(static_cast<char>(*p >> 8));
+    }
+    unsigned int length = 0;
+    EVP_Digest(units.constData(), static_cast<size_t>(units.size()), key.data(), &length, EVP_md5(), nullptr);
+    return key;
+}
+
+// Triple DES of whole blocks with the two-key variant, without padding.
+// iv == nullptr selects ECB. Returns false when the library fails.
+bool tripleDes(const unsigned char *iv, bool encrypt, const unsigned char *in, int length, unsigned char *out)
+{
+    if (length == 0)
+        return true;
+    CipherCtx ctx(EVP_CIPHER_CTX_new());
+    if (!ctx)
+        return false;
+    const EVP_CIPHER *cipher = iv ? EVP_des_ede_cbc() : EVP_des_ede_ecb();
+    if (EVP_CipherInit_ex(ctx.get(), cipher, nullptr, Cryptography::Key().data(), iv, encrypt ? 1 : 0) != 1)
+        return false;
+    EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
+    int written = 0;
+    if (EVP_CipherUpdate(ctx.get(), out, &written, in, length) != 1 || written != length)
+        return false;
+    int tail = 0;
+    return EVP_CipherFinal_ex(ctx.get(), out + written, &tail) == 1 && tail == 0;
+}
+
+std::array<unsigned char, 8> deriveIV()
+{
+    std::array<unsigned char, 8> iv{};
+    const std::array<unsigned char, 8> zero{};
+    tripleDes(nullptr, true, zero.data(), kBlock, iv.data());
+    return iv;
+}
+
+// Transforms n bytes: whole blocks in CBC mode, then the last n mod 8 bytes
+// XORed with the encryption of the final chaining value. Both directions use
+// the same keystream for the tail, taken from the cipher text.
+bool transform(bool encrypt, const unsigned char *in, qsizetype n, unsigned char *out)
+{
+    const qsizetype whole = n - n % kBlock;
+    // One EVP call handles any length up to INT_MAX; split larger inputs on
+    // block edges and carry the chaining value across.
+    unsigned char chain[kBlock];
+    std::memcpy(chain, Cryptography::IV().data(), kBlock);
+    constexpr qsizetype kMaxStep = (qsizetype(1) << 30);
+    for (qsizetype done = 0; done < whole;) {
+        const int step = static_cast<int>(std::min(whole - done, kMaxStep));
+        if (!tripleDes(chain, encrypt, in + done, step, out + done))
+            return false;
+        // The next chaining value is the last cipher block of this step.
+        std::memcpy(chain, (encrypt ? out : in) + done + step - kBlock, kBlock);
+        done += step;
+    }
+    const int rest = static_cast<int>(n - whole);
+    if (rest > 0) {
+        unsigned char keystream[kBlock];
+        if (!tripleDes(nullptr, true, chain, kBlock, keystream))
+            return false;
+        for (int i = 0; i < rest; ++i)
+            out[whole + i] = static_cast<unsigned char>(in[whole + i] ^ keystream[i]);
+    }
+    return true;
+}
+
+} // namespace
+
+namespace Cryptography {
+
+const std::array<unsigned char, 16> &Key()
+{
+    static const std::array<unsigned char, 16> key = deriveKey();
+    return key;
+}
+
+const std::array<unsigned char, 8> &IV()
+{
+    static const std::array<unsigned char, 8> iv = deriveIV();
+    return iv;
+}
+
+} // namespace Cryptography
+
+bool IsEncrypted(QByteArrayView bytes)
+{
+    return bytes.size() >= qsizetype(kCryptMarker.size())
+        && std::memcmp(bytes.data(), kCryptMarker.data(), kCryptMarker.size()) == 0;
+}
+
+void CryptStream(QByteArrayView source, QByteArray &destination, unsigned char mode)
+{
+    destination.clear();
+    const auto markerSize = static_cast<qsizetype>(kCryptMarker.size());
+    const auto *in = reinterpret_cast<const unsigned char *>(source.data());
+    if (mode == kCryptEncrypt) {
+        QByteArray result(markerSize + source.size(), Qt::Uninitialized);
+        auto *out = reinterpret_cast<unsigned char *>(result.data());
+        std::memcpy(out, kCryptMarker.data(), kCryptMarker.size());
+        if (!transform(true, in, source.size(), out + markerSize))
+            result.truncate(markerSize);
+        destination = std::move(result);
+        return;
+    }
+    if (source.size() < markerSize)
+        return;
+    if (!IsEncrypted(source)) {
+        destination = source.toByteArray();
+        return;
+    }
+    const qsizetype n = source.size() - markerSize;
+    QByteArray result(n, Qt::Uninitialized);
+    if (transform(false, in + markerSize, n, reinterpret_cast<unsigned char *>(result.data())))
+        destination = std::move(result);
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The persistent settings. They live in one module-wide TSettings that the
+// other modules read and change directly; LoadSettings fills it once at
+// start-up and SaveSettings writes it back when the main window closes.
+//
+// The store is QSettings with organization "OVEL" and application
+// "OVEL-KAVIRO": on Windows the registry key
+// HKEY_CURRENT_USER\Software\OVEL\OVEL-KAVIRO (sections as subkeys, string
+// values), elsewhere an INI file in the user's configuration folder. Every
+// value is stored as text; integers and Booleans as decimal text.
+
+#include <QRect>
+#include <QString>
+
+struct TSettings {
+    // Files
+    QString TempDir;
+    QString SrcDir;
+    QString DstDir;
+    QString DatabasePath; // never written; default: see LoadSettings
+    QString DatabaseFile;
+    QString ImportFile;
+    QString ExportFile;
+    QString ViewerHelpFile; // composed at every start, never read
+    QString ViewerEULAFile; // composed at every start, never read
+
+    // Position (pixels on the virtual desktop). Left and top are set by
+    // LoadSettings; their defaults centre the window on the desktop.
+    int MainLeft = 0, MainTop = 0, MainWidth = 954, MainHeight = 762;
+    int SetupLeft = 0, SetupTop = 0, SetupWidth = 270, SetupHeight = 290;
+    int DebugLeft = 0, DebugTop = 0, DebugWidth = 450, DebugHeight = 450;
+    int SelectPathLeft = 0, SelectPathTop = 0, SelectPathWidth = 450, SelectPathHeight = 450;
+    int DBSearchLeft = 0, DBSearchTop = 0, DBSearchWidth = 450, DBSearchHeight = 450;
+    int PDFViewerLeft = 0, PDFViewerTop = 0, PDFViewerWidth = 600, PDFViewerHeight = 400;
+    int HTMViewerLeft = 0, HTMViewerTop = 0, HTMViewerWidth = 600, HTMViewerHeight = 400;
+    int RTFViewerLeft = 0, RTFViewerTop = 0, RTFViewerWidth = 600, RTFViewerHeight = 400;
+
+    // Options
+    bool ShowSetupMenu = true;
+    bool ShowDebugMenu = false;
+    int SliderDirection = 1;
+    int UnitsTemperature = 0; // 1: °F, anything else °C
+    int UnitsLenght = 0;      // 1: inch, anything else mm
+    bool UseEncryption = true; // read, never written
+
+    // DBSearch: the search window's last criteria
+    QString DBSearchUser;
+    QString DBSearchMaterial;
+    QString DBSearchProgram;
+    QString DBSearchDate_S;
+    QString DBSearchDate_E;
+    QString DBSearchDeviceType;
+    QString DBSearchSerialNo;
+    QString DBSearchOrderNo;
+    QString DBSearchName;
+    QString DBSearchNotice;
+    QString DBSearchComment;
+    bool DBSearchWholeWord = false;
+    bool DBSearchUpperCase = false;
+
+    // Version: written at exit, never read. The program sets it at start-up.
+    QString Ver = QStringLiteral(KAVISTO_VERSION_TEXT);
+
+    // Not stored: set by LoadSettings from the program's path.
+    QString ProgramFolder;         // folder of the program, trailing separator
+    QString DefaultDatabaseFolder; // see DefaultDatabaseFolder()
+};
+
+// The one module-wide instance.
+TSettings &Settings();
+
+// Sets ProgramFolder and DefaultDatabaseFolder from the program path, resets
+// every value to its default (DatabasePath: "C:\OVEL\OVEL-KAV\" on Windows,
+// the default database folder elsewhere), composes ViewerHelpFile and
+// ViewerEULAFile, then reads the store. Window lefts and tops default to the
+// window centred on the virtual desktop (the union of all screens), and those
+// of the main, options, debug, select-path and search windows are pulled back
+// inside it.
+void LoadSettings(const QRect &virtualDesktop, const QString &programPath);
+
+// Writes every value that is written at exit. The store is replaced as a
+// whole, so a failing write keeps the previous settings. Returns whether the
+// settings were stored.
+bool SaveSettings();
+
+// The language code stored for the program path; "de-DE" when there is none.
+QString ReadLocaleOverride(const QString &programPath);
+// Stores the code for the program path; true when it differs (exactly) from
+// the code stored before.
+bool WriteLocaleOverride(const QString &programPath, const QString &code);
+
+// The folder of the program path with a trailing separator.
+QString ProgramFolderOf(const QString &programPath);
+
+// The help and licence document paths for a program folder and language
+// code; falls back to the "_Dokumentation" subfolder when the help document
+// is not in the program folder.
+void ComposeDocumentNames(const QString &programFolder, const QString &languageCode,
+                          QString &helpFile, QString &eulaFile);
+
+// The folder proposed for databases, created when missing: the shared
+// application data folder + "OVEL\OVEL-KAV\" on Windows, the user's data
+// folder + "OVEL/OVEL-KAV/" elsewhere; "." when it cannot be created.
+QString DefaultDatabaseFolder();
+
+// Points both stores (the settings and the locale override) at INI files in
+// the folder instead of the user's own; empty restores the user's stores.
+// Tests use it so that they never touch the real settings.
+void SetSettingsFolder(const QString &folder);
+QString SettingsFolder();
