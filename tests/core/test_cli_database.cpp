@@ -1,9 +1,11 @@
 // The command-line companion's database and encryption commands, run as a
 // separate process on databases made here.
 #include "TestSupport.h"
+#include "core/DataTypes.h"
 #include "core/ResourceStrings.h"
 #include "database/Cryptography.h"
 #include "database/Database.h"
+#include "processdata/ProcessData.h"
 #include "settings/IniFile.h"
 
 #include <QDir>
@@ -20,6 +22,24 @@ namespace {
 TLineList record(int n)
 {
     return TLineList(QStringList{QStringLiteral("block;Record"), QStringLiteral("Nummer;%1").arg(n)});
+}
+
+// The record the import stores for a process-data file: its canonical text
+// in the file's encoding.
+TLineList canonical(const QByteArray &bytes)
+{
+    const TLineList lines = TLineList::FromBytes(bytes);
+    TKAV kav;
+    ReadProcessData(lines, kav);
+    TLineList record;
+    record.Encoding = lines.Encoding;
+    WriteProcessData(record, kav);
+    return record;
+}
+
+QString fixture(const QString &name)
+{
+    return TestSupport::DataPath("processdata/" + name);
 }
 
 } // namespace
@@ -167,6 +187,77 @@ private slots:
         QString expected = LoadResString(rszErrorHeader) + FormatResString(rszErrorCreateFolder, path("regular/sub"));
         expected.replace("\n\r", "\n");
         QCOMPARE(QString::fromUtf8(result.err).trimmed(), expected);
+    }
+
+    void importAddsCanonicalRecords_data()
+    {
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("encrypted") << false;
+        QTest::newRow("plain") << true;
+    }
+    void importAddsCanonicalRecords()
+    {
+        QFETCH(bool, plain);
+        const QString index = path(plain ? "import-plain/Lab.dat" : "import/Lab.dat");
+        QStringList args{"import"};
+        if (plain)
+            args << "--plain";
+        args << index << fixture("press.dat") << fixture("sintering.dat");
+        const auto result = RunCli(args);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QByteArray("0\tpress.dat\n1\tsintering.dat\n"));
+        QCOMPARE(IsEncrypted(ReadFile(index)), !plain);
+
+        TKAVDataBase db;
+        QVERIFY(db.OpenDB(index));
+        QCOMPARE(db.Count(), 2);
+        QCOMPARE(IsEncrypted(ReadFile(db.RecordFolder() + '/' + db.RecordFile(0))), !plain);
+        QCOMPARE(db.GetRecord(0), canonical(ReadFile(fixture("press.dat"))));
+        QCOMPARE(db.GetRecord(1), canonical(ReadFile(fixture("sintering.dat"))));
+        QVERIFY(db.GetRecord(1) != TLineList::FromBytes(ReadFile(fixture("sintering.dat"))));
+    }
+
+    void importKeepsTheFileEncoding()
+    {
+        // The same firing saved as UTF-8 with a byte-order mark.
+        const TLineList source = TLineList::FromBytes(ReadFile(fixture("sintering.dat")));
+        TLineList utf8(source.Lines, TTextEncoding::Utf8);
+        WriteFile(path("sintering-utf8.dat"), utf8.ToBytes());
+        const QString index = path("import-utf8/Lab.dat");
+        QCOMPARE(RunCli({"import", index, path("sintering-utf8.dat")}).exitCode, 0);
+        TKAVDataBase db;
+        QVERIFY(db.OpenDB(index));
+        const TLineList stored = db.GetRecord(0);
+        QCOMPARE(stored.Encoding, TTextEncoding::Utf8);
+        QCOMPARE(stored.Lines, canonical(ReadFile(fixture("sintering.dat"))).Lines);
+    }
+
+    void importSkipsWhatIsNoProcessData()
+    {
+        const QByteArray press = ReadFile(fixture("press.dat"));
+        WriteFile(path("ten-lines.dat"), QByteArray("block;core\r\n").repeated(10));
+        WriteFile(path("no-block.dat"), QByteArray(press).replace("block;core", "Block;core"));
+        const QString index = path("import-skip/Lab.dat");
+        const auto result = RunCli({"import", index, path("ten-lines.dat"), path("no-block.dat"), fixture("press.dat")});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QByteArray("0\tpress.dat\n"));
+        QVERIFY(result.err.contains("ten-lines.dat"));
+        QVERIFY(result.err.contains("no-block.dat"));
+    }
+
+    void importStopsAtAnUnreadableFile()
+    {
+        const QString index = path("import-stop/Lab.dat");
+        const QString missing = path("not-there.dat");
+        const auto result = RunCli({"import", index, fixture("press.dat"), missing, fixture("sintering.dat")});
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, QByteArray("0\tpress.dat\n"));
+        QString expected = FormatResString(rszErrorReadFile, missing);
+        expected.replace("\n\r", "\n");
+        QCOMPARE(QString::fromUtf8(result.err).trimmed(), expected);
+        TKAVDataBase db;
+        QVERIFY(db.OpenDB(index));
+        QCOMPARE(db.Count(), 1);
     }
 
     void encryptAndDecryptFiles_data()
