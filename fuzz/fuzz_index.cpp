@@ -1,0 +1,54 @@
+// Index files from disk, possibly damaged or from elsewhere: decrypting and
+// splitting them never crashes, always gives a three-line header and record
+// lists of equal length, and writing the result reads back to the same lists.
+#include "core/LineList.h"
+#include "database/Cryptography.h"
+#include "database/Database.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// Bytes written as Windows-1252 that happen to start like a byte-order mark
+// cannot be told from one when read back; such headers are not round-tripped.
+bool looksLikeByteOrderMark(const QByteArray &bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    QByteArray plain;
+    CryptStream(QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)), plain, kCryptDecrypt);
+    const TLineList index = TLineList::FromBytes(plain);
+
+    TLineList header, orgNames, files;
+    const bool parsed = TKAVDataBase::ParseIndexList(index, header, orgNames, files);
+    if (parsed != (index.Count() >= 2))
+        std::abort();
+    if (!parsed)
+        return 0;
+    if (header.Count() != 3 || files.Count() != orgNames.Count())
+        std::abort();
+    for (const QString &name : files.Lines)
+        (void)TKAVDataBase::IsPlainFileName(name);
+
+    const TLineList built = TKAVDataBase::BuildIndexList(header, orgNames, files);
+    if (built.Count() != 3 + 2 * files.Count())
+        std::abort();
+    bool valid = true;
+    for (const QString &line : built.Lines)
+        valid = valid && line.isValidUtf16();
+    const QByteArray bytes = built.ToBytes();
+    if (!valid || (built.EffectiveEncoding() == TTextEncoding::Ansi && looksLikeByteOrderMark(bytes)))
+        return 0;
+    TLineList header2, orgNames2, files2;
+    if (!TKAVDataBase::ParseIndexList(TLineList::FromBytes(bytes), header2, orgNames2, files2))
+        std::abort();
+    if (header2 != header || orgNames2 != orgNames || files2 != files)
+        std::abort();
+    return 0;
+}

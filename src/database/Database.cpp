@@ -1,0 +1,357 @@
+#include "Database.h"
+
+#include "Cryptography.h"
+#include "FileStore.h"
+#include "core/DebugChannel.h"
+#include "core/ResourceStrings.h"
+#include "settings/IniFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kMagic = QStringLiteral("KAV-DB-Version1");
+
+void debug(const QString &text)
+{
+    DebugChannel(TDebugModule::Database).Write(text);
+}
+
+QString fileMessage(int number, const QString &path)
+{
+    return FormatResString(number, path);
+}
+
+QString folderError(const QString &folder)
+{
+    return LoadResString(rszErrorHeader) + fileMessage(rszErrorCreateFolder, folder);
+}
+
+// Paths written on another platform (a Windows path read here) are no place
+// on this system.
+bool isLocalAbsolutePath(const QString &path)
+{
+    return !path.isEmpty() && QDir::isAbsolutePath(path) && !path.contains(QLatin1Char('\\'));
+}
+
+QString folderOf(const QString &filePath)
+{
+    const QFileInfo info(filePath);
+    const QString canonical = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absolutePath()) : canonical;
+}
+
+bool folderHoldsFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    return dir.exists() && !dir.entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty();
+}
+
+} // namespace
+
+TKAVDataBase::TKAVDataBase(TErrorSink *errorSink)
+    : FErrorSink(errorSink)
+{
+}
+
+void TKAVDataBase::Clear()
+{
+    FFPI = TFPI{};
+    FActualRecord = -1;
+    FDBRecordFiles.Clear();
+}
+
+void TKAVDataBase::ReportError(const QString &text)
+{
+    debug(text);
+    if (FErrorSink)
+        FErrorSink->ShowError(text);
+}
+
+bool TKAVDataBase::FailOpen(const QString &text)
+{
+    // A failed open leaves no half-open database behind.
+    Clear();
+    FDBRecordOrgNames.Clear();
+    FOpenError = text;
+    return false;
+}
+
+bool TKAVDataBase::IsPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !QDir::isAbsolutePath(name);
+}
+
+QString TKAVDataBase::RecordPath(int i) const
+{
+    const QString name = FDBRecordFiles.Lines.value(i);
+    if (!IsPlainFileName(name))
+        return {};
+    return FFPI.strSubDir + QLatin1Char('/') + name;
+}
+
+QString TKAVDataBase::RecordFilename() const
+{
+    if (FActualRecord < 0)
+        return {};
+    return FDBRecordOrgNames.Lines.value(FActualRecord);
+}
+
+bool TKAVDataBase::SaveListToFile(const TLineList &list, const QString &fileName)
+{
+    QByteArray bytes = list.ToBytes();
+    if (Settings().UseEncryption) {
+        QByteArray encrypted;
+        CryptStream(bytes, encrypted, kCryptEncrypt);
+        bytes = std::move(encrypted);
+    }
+    if (fileName.isEmpty() || !FileStore::WriteWholeFile(fileName, bytes)) {
+        ReportError(fileMessage(rszErrorWriteFile, fileName));
+        return false;
+    }
+    return true;
+}
+
+bool TKAVDataBase::LoadListFromFile(TLineList &list, const QString &fileName, QString *error)
+{
+    QByteArray bytes;
+    if (fileName.isEmpty() || !FileStore::ReadWholeFile(fileName, bytes)) {
+        list.Clear();
+        if (error)
+            *error = fileMessage(rszErrorReadFile, fileName);
+        return false;
+    }
+    QByteArray plain;
+    CryptStream(bytes, plain, kCryptDecrypt);
+    list.LoadFromBytes(plain);
+    return true;
+}
+
+TLineList TKAVDataBase::BuildIndexList(const TLineList &header, const TLineList &orgNames, const TLineList &files)
+{
+    TLineList index;
+    index.Lines.reserve(header.Count() + 2 * files.Count());
+    index.Lines += header.Lines;
+    for (int i = 0; i < files.Count(); ++i) {
+        index.Add(files[i]);
+        index.Add(orgNames.Lines.value(i));
+    }
+    return index;
+}
+
+bool TKAVDataBase::ParseIndexList(const TLineList &index, TLineList &header, TLineList &orgNames, TLineList &files)
+{
+    header.Clear();
+    orgNames.Clear();
+    files.Clear();
+    const int n = index.Count();
+    if (n < 2)
+        return false;
+    if (index[0].contains(kMagic)) {
+        // Lines 1 to 3 are kept exactly as read.
+        header.Lines = index.Lines.mid(0, 3);
+        while (header.Count() < 3)
+            header.Add(QString());
+        files.Lines.reserve((n - 3) / 2 + 1);
+        orgNames.Lines.reserve((n - 3) / 2 + 1);
+        for (int line = 3; line < n; line += 2) {
+            files.Add(index[line]);
+            orgNames.Add(line + 1 < n ? index[line + 1] : QString());
+        }
+    } else {
+        header.Lines = QStringList{kMagic, index[0], index[1]};
+        const bool trace = DebugChannel(TDebugModule::Database).Active();
+        files.Lines.reserve(n - 2);
+        orgNames.Lines.reserve(n - 2);
+        for (int line = 2; line < n; ++line) {
+            files.Add(index[line]);
+            orgNames.Add(QString());
+            if (trace)
+                debug(index[line]);
+        }
+    }
+    return true;
+}
+
+void TKAVDataBase::AdoptOpenedLocation(const QString &indexPath, const QString &recordFolder)
+{
+    const QString namedIndex = FDBHeader[1];
+    const QString namedFolder = FDBHeader[2];
+    bool moved = !isLocalAbsolutePath(namedIndex) || !isLocalAbsolutePath(namedFolder);
+    if (!moved)
+        moved = folderOf(namedIndex) != folderOf(indexPath) && QFileInfo(recordFolder).isDir();
+    if (moved) {
+        debug(QStringLiteral("OpenDB - Database moved, using <%1>").arg(indexPath));
+        FDBHeader.Lines[1] = indexPath;
+        FDBHeader.Lines[2] = recordFolder;
+    }
+    FFPI.strCompleteFN = FDBHeader[1];
+    FFPI.strSubDir = FDBHeader[2];
+}
+
+bool TKAVDataBase::OpenDB(const QString &AFN)
+{
+    Clear();
+    FOpenError.clear();
+    FFPI.strOrgFN = AFN;
+    if (!SplitFileName(FFPI) || FFPI.strPath.isEmpty() || FFPI.strName.isEmpty()) {
+        Clear();
+        return false;
+    }
+    FDBHeader.Clear();
+    FDBRecordFiles.Clear();
+    FDBRecordOrgNames.Clear();
+
+    if (!QFileInfo(FFPI.strDir).isDir()) {
+        debug(QStringLiteral("OpenDB - Directory not exist <%1>").arg(FFPI.strDir));
+        if (!QDir().mkpath(FFPI.strDir)) {
+            debug(QStringLiteral("OpenDB - Directory not forced <%1>").arg(FFPI.strDir));
+            return FailOpen(folderError(FFPI.strDir));
+        }
+    }
+    const QString indexPath = FFPI.strCompleteFN;
+    const QString recordFolder = FFPI.strSubDir;
+    if (!QFileInfo::exists(indexPath)) {
+        debug(QStringLiteral("OpenDB - File not exist <%1> - Create").arg(indexPath));
+        SaveListToFile(TLineList(QStringList{kMagic, indexPath, recordFolder}), indexPath);
+    }
+
+    TLineList lines;
+    QString error;
+    if (!LoadListFromFile(lines, indexPath, &error))
+        return FailOpen(error);
+    const int n = lines.Count();
+    debug(QStringLiteral("OpenDB - List has %1 lines and %2 entries").arg(n).arg((n - 3) / 2));
+    if (ParseIndexList(lines, FDBHeader, FDBRecordOrgNames, FDBRecordFiles)) {
+        AdoptOpenedLocation(indexPath, recordFolder);
+    } else {
+        // A new database always starts with three lines: a shorter index
+        // beside records is damage, and opening it empty would drop every
+        // record from the index at the next write.
+        if (folderHoldsFiles(recordFolder)) {
+            const QString text = fileMessage(rszErrorReadFile, indexPath);
+            ReportError(text);
+            return FailOpen(text);
+        }
+        FDBHeader.Lines = QStringList{kMagic, indexPath, recordFolder};
+    }
+    FActualRecord = -1;
+
+    if (!QFileInfo(FFPI.strSubDir).isDir() && !QDir().mkpath(FFPI.strSubDir)) {
+        debug(QStringLiteral("OpenDB - Directory not forced <%1>").arg(FFPI.strSubDir));
+        return FailOpen(folderError(FFPI.strSubDir));
+    }
+    return true;
+}
+
+bool TKAVDataBase::SaveIndex(bool skipWhenUnchanged)
+{
+    const TLineList index = BuildIndexList(FDBHeader, FDBRecordOrgNames, FDBRecordFiles);
+    if (skipWhenUnchanged) {
+        QByteArray bytes = index.ToBytes();
+        if (Settings().UseEncryption) {
+            QByteArray encrypted;
+            CryptStream(bytes, encrypted, kCryptEncrypt);
+            bytes = std::move(encrypted);
+        }
+        QByteArray onDisk;
+        if (FileStore::ReadWholeFile(FFPI.strCompleteFN, onDisk) && onDisk == bytes)
+            return true;
+    }
+    return SaveListToFile(index, FFPI.strCompleteFN);
+}
+
+TLineList TKAVDataBase::GetRecord(int AIndex, bool *ok, QString *error)
+{
+    TLineList list;
+    if (ok)
+        *ok = true;
+    if (AIndex < 0 || AIndex >= Count()) {
+        FActualRecord = -1;
+        return list;
+    }
+    FActualRecord = AIndex;
+    const QString path = RecordPath(AIndex);
+    QString text;
+    // A name that is no plain file name behaves like a missing record file.
+    if (!LoadListFromFile(list, path, &text)) {
+        if (path.isEmpty())
+            text = fileMessage(rszErrorReadFile, FFPI.strSubDir + QLatin1Char('/') + FDBRecordFiles[AIndex]);
+        debug(text);
+        if (ok)
+            *ok = false;
+        if (error)
+            *error = text;
+    }
+    return list;
+}
+
+bool TKAVDataBase::SetRecord(int AIndex, const TLineList &ARecordItem)
+{
+    if (AIndex < 0 || AIndex >= Count()) {
+        FActualRecord = -1;
+        return false;
+    }
+    FActualRecord = AIndex;
+    QString path = RecordPath(AIndex);
+    bool written;
+    if (path.isEmpty()) {
+        ReportError(fileMessage(rszErrorWriteFile, FFPI.strSubDir + QLatin1Char('/') + FDBRecordFiles[AIndex]));
+        written = false;
+    } else {
+        written = SaveListToFile(ARecordItem, path);
+    }
+    // The index is unchanged here; it is rewritten only when the file on disk
+    // differs (another format, encryption switched, a moved database).
+    return SaveIndex(true) && written;
+}
+
+int TKAVDataBase::Add(const TLineList &ARecord, const QString &AFN)
+{
+    if (!IsOpen())
+        return -1;
+    // Names encode the time to the second plus random letters; one taken by
+    // a file or an index entry is drawn again.
+    const QString name = FNameSource([this](const QString &candidate) {
+        return FDBRecordFiles.Lines.contains(candidate)
+            || QFileInfo::exists(FFPI.strSubDir + QLatin1Char('/') + candidate);
+    });
+    const QString path = FFPI.strSubDir + QLatin1Char('/') + name;
+    if (!SaveListToFile(ARecord, path))
+        return -1;
+    FDBRecordFiles.Add(name);
+    FDBRecordOrgNames.Add(AFN);
+    if (!SaveIndex()) {
+        // The index on disk does not know the record: forget it here too.
+        FDBRecordFiles.Lines.removeLast();
+        FDBRecordOrgNames.Lines.removeLast();
+        QFile::remove(path);
+        return -1;
+    }
+    FActualRecord = Count() - 1;
+    return FActualRecord;
+}
+
+void TKAVDataBase::Delete(int AIndex)
+{
+    if (AIndex < 0 || AIndex >= Count())
+        return;
+    FActualRecord = AIndex;
+    const QString path = RecordPath(AIndex);
+    const QString file = FDBRecordFiles.Lines.takeAt(AIndex);
+    const QString orgName = FDBRecordOrgNames.Lines.takeAt(AIndex);
+    // The index goes first: a cut-off delete leaves the record readable
+    // rather than an index entry without its file.
+    if (!SaveIndex()) {
+        FDBRecordFiles.Lines.insert(AIndex, file);
+        FDBRecordOrgNames.Lines.insert(AIndex, orgName);
+        return;
+    }
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        QFile::remove(path); // a failed deletion only leaves an unreferenced file
+    if (FActualRecord >= Count())
+        --FActualRecord;
+}

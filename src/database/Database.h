@@ -1,0 +1,125 @@
+#pragma once
+// The record database: an index file and, beside it, a folder named like the
+// index without its extension that holds one file per record. The index lists
+// the record file names in import order together with the name of the
+// process-data file each record came from; a record's position in that list is
+// its number. Every change rewrites the index whole, so the index on disk
+// always matches the lists in memory.
+//
+// Index file (current format), one line each, CR LF after every line:
+//   "KAV-DB-Version1"
+//   full path of the index file
+//   full path of the record folder
+//   then per record: its file name, its source name (may be empty)
+// An index whose first line lacks the magic is the older format: index path,
+// record folder, then one record file name per line. It is read as such and
+// written in the current format by the next change.
+//
+// Every file is read through CryptStream (plain files pass unchanged); files
+// are written encrypted while Settings().UseEncryption is on. Writes are crash
+// safe (see FileStore.h): a write cut off at any moment leaves the old file.
+//
+// Paths in lines 2 and 3 are authoritative, except when the database has
+// moved: when the index is opened from another folder than its line 2 names
+// and the record folder beside the opened index exists, or when line 2 or 3 is
+// no absolute path on this system (written on another platform), the index
+// and records are used where they were opened, and lines 2 and 3 are rewritten
+// to that place by the next change.
+//
+// Messages (2014) and (2015) go to the error sink given to the constructor
+// (none: they are dropped). OpenDB reports its own failure through its result
+// and OpenError(): a folder that cannot be created gives "Fehler:" + (2012),
+// an index that cannot be read gives (2014). GetRecord reports a record file
+// that cannot be read through its ok/error arguments; showing that text is up
+// to the caller.
+
+#include "core/ErrorSink.h"
+#include "core/LineList.h"
+#include "core/Utilities.h"
+
+#include <functional>
+
+class TKAVDataBase {
+public:
+    explicit TKAVDataBase(TErrorSink *errorSink = nullptr);
+
+    void SetErrorSink(TErrorSink *errorSink) { FErrorSink = errorSink; }
+    // Test seam: where Add draws new record file names (MakeUniqueName). The
+    // source gets a test that tells whether a name is taken.
+    using TNameSource = std::function<QString(const std::function<bool(const QString &)> &isTaken)>;
+    void SetNameSource(TNameSource source) { FNameSource = std::move(source); }
+
+    // Opens the database whose index file is AFN, creating the index (three
+    // header lines) and the folders when missing. A name without extension
+    // gets ".dat". False, with the database closed, when AFN has no folder or
+    // no name (OpenError() empty) or when opening fails (OpenError() says why).
+    bool OpenDB(const QString &AFN);
+    const QString &OpenError() const { return FOpenError; }
+    // Forgets the open database.
+    void Clear();
+    bool IsOpen() const { return !FFPI.strCompleteFN.isEmpty(); }
+
+    // Stores ARecord as a new last record with source name AFN and makes it
+    // current. Returns its number, or -1 when its file or the index could not
+    // be written ((2015) was reported; the database is then unchanged).
+    int Add(const TLineList &ARecord, const QString &AFN);
+    // Deletes record AIndex, its index entry first, then its file. The cursor
+    // stays on the record that moves into its place, or the new last record.
+    // Out of range: nothing happens.
+    void Delete(int AIndex);
+    // Reads record AIndex and makes it current; out of range: an empty list,
+    // cursor -1. When the record file cannot be read the list is empty, *ok is
+    // false and *error holds the (2014) text for the caller to show.
+    TLineList GetRecord(int AIndex, bool *ok = nullptr, QString *error = nullptr);
+    // Overwrites record AIndex and rewrites the index; out of range: nothing
+    // is written, cursor -1. False when a write failed ((2015) was reported).
+    bool SetRecord(int AIndex, const TLineList &ARecordItem);
+
+    int Count() const { return FDBRecordFiles.Count(); }
+    int ActualRecord() const { return FActualRecord; }
+    // Folder of the opened index file with trailing separator, and its name.
+    QString PathName() const { return FFPI.strPath; }
+    QString FileName() const { return FFPI.strNameExt; }
+    // Source name of the current record; empty without one.
+    QString RecordFilename() const;
+    TLineList FirstRecord() { return GetRecord(0); }
+    TLineList NextRecord() { return GetRecord(FActualRecord + 1); }
+    TLineList LastRecord() { return GetRecord(Count() - 1); }
+
+    // The index as read: record file name and source name of record i.
+    QString RecordFile(int i) const { return FDBRecordFiles.Lines.value(i); }
+    QString RecordOrgName(int i) const { return FDBRecordOrgNames.Lines.value(i); }
+    // Where the index is written and where the record files live.
+    QString IndexPath() const { return FFPI.strCompleteFN; }
+    QString RecordFolder() const { return FFPI.strSubDir; }
+
+    // The index file's lines split into header (always three lines), source
+    // names and record file names; both record lists come out equally long.
+    // Fewer than two lines are no index: the result is then false.
+    static bool ParseIndexList(const TLineList &index, TLineList &header, TLineList &orgNames, TLineList &files);
+    static TLineList BuildIndexList(const TLineList &header, const TLineList &orgNames, const TLineList &files);
+    // A record file name is used only when it names a file inside the record
+    // folder: not empty, no separator, not "." or "..".
+    static bool IsPlainFileName(const QString &name);
+
+private:
+    bool SaveListToFile(const TLineList &list, const QString &fileName);
+    bool LoadListFromFile(TLineList &list, const QString &fileName, QString *error);
+    bool SaveIndex(bool skipWhenUnchanged = false);
+    // The path of record i's file; empty when its name is not a plain file name.
+    QString RecordPath(int i) const;
+    void AdoptOpenedLocation(const QString &indexPath, const QString &recordFolder);
+    bool FailOpen(const QString &text);
+    void ReportError(const QString &text);
+
+    TFPI FFPI;
+    TLineList FDBHeader;
+    TLineList FDBRecordFiles;
+    TLineList FDBRecordOrgNames;
+    int FActualRecord = -1;
+    TErrorSink *FErrorSink = nullptr;
+    QString FOpenError;
+    TNameSource FNameSource = [](const std::function<bool(const QString &)> &isTaken) {
+        return MakeUniqueName(isTaken);
+    };
+};

@@ -1,0 +1,147 @@
+#include "Setup.h"
+#include "ui_Setup.h"
+
+#include "core/ResourceStrings.h"
+#include "settings/IniFile.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QRadioButton>
+
+TfrmSetup *frmSetup = nullptr;
+
+namespace {
+
+// The caption is a small one, so a 156-pixel client area makes the window
+// 180 pixels high.
+constexpr int kClientWidth = 210;
+constexpr int kClientHeight = 156;
+constexpr int kFontPixelHeight = 11;
+
+QButtonGroup *MakeRadioGroup(QObject *owner, std::initializer_list<QRadioButton *> items)
+{
+    auto *group = new QButtonGroup(owner);
+    int id = 0;
+    for (QRadioButton *item : items)
+        group->addButton(item, id++);
+    return group;
+}
+
+QString UnitItem(int stringId)
+{
+    return QStringLiteral("[") + LoadResString(stringId) + QStringLiteral("]");
+}
+
+void CenterHorizontallyIn(const QWidget *parent, QWidget *control)
+{
+    // Integer division truncates toward zero, also for a control wider than the panel.
+    control->move((parent->width() - control->width()) / 2, control->y());
+}
+
+} // namespace
+
+TfrmSetup::TfrmSetup(QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    , ui(new Ui::TfrmSetup)
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("frmSetup"));
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(kFontPixelHeight);
+    setFont(font);
+
+    setWindowTitle(LoadResString(rszProgramCaption) + LoadResString(rszTitleSetup));
+    ui->rgDisplayTemperatureAs->setTitle(LoadResString(rszSetupTemperatureUnit));
+    ui->rgDisplayLengthAs->setTitle(LoadResString(rszSetupLengthUnit));
+
+    setFixedSize(kClientWidth, kClientHeight);
+    ui->pnlMain->setGeometry(0, 0, kClientWidth, kClientHeight);
+    CenterHorizontallyIn(ui->pnlMain, ui->rgDisplayTemperatureAs);
+    CenterHorizontallyIn(ui->pnlMain, ui->btnOk);
+
+    ui->rbTemperatureCelsius->setText(UnitItem(rszUnitCelsius));
+    ui->rbTemperatureFahrenheit->setText(UnitItem(rszUnitFahrenheit));
+    ui->rbLengthMillimetre->setText(UnitItem(rszUnitMillimetre));
+    ui->rbLengthInch->setText(UnitItem(rszUnitInch));
+
+    // The carried settings lie below the window's height and are also kept
+    // out of the focus chain, so they can never be changed unseen.
+    ui->rgDisplayLengthAs->setVisible(false);
+    ui->pnlToDeveloperOnly->setVisible(false);
+
+    ui->pnlMain->setStyleSheet(QStringLiteral(
+        "#pnlMain { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+        " stop:0 #ffffff, stop:1 #c0c0c0); }"));
+
+    FTemperatureItems = MakeRadioGroup(this, {ui->rbTemperatureCelsius, ui->rbTemperatureFahrenheit});
+    FLengthItems = MakeRadioGroup(this, {ui->rbLengthMillimetre, ui->rbLengthInch});
+    FSliderItems = MakeRadioGroup(this, {ui->rbSliderGraph, ui->rbSliderWindow});
+
+    connect(ui->btnOk, &QPushButton::clicked, this, &QDialog::accept);
+
+    if (!frmSetup)
+        frmSetup = this;
+}
+
+TfrmSetup::~TfrmSetup()
+{
+    if (frmSetup == this)
+        frmSetup = nullptr;
+    delete ui;
+}
+
+int TfrmSetup::ItemIndex(const QButtonGroup *group)
+{
+    return group->checkedId();
+}
+
+void TfrmSetup::SetItemIndex(QButtonGroup *group, int index)
+{
+    const int count = static_cast<int>(group->buttons().size());
+    if (index >= count)
+        index = count - 1;
+    if (index < 0) {
+        // An exclusive group never lets its last checked button go.
+        group->setExclusive(false);
+        for (QAbstractButton *button : group->buttons())
+            button->setChecked(false);
+        group->setExclusive(true);
+        return;
+    }
+    group->button(index)->setChecked(true);
+}
+
+void TfrmSetup::setVisible(bool visible)
+{
+    const bool wasVisible = isVisible();
+    if (visible && !wasVisible)
+        FormShow();
+    QDialog::setVisible(visible);
+    if (!visible && wasVisible)
+        FormHide();
+}
+
+void TfrmSetup::FormShow()
+{
+    TSettings &settings = Settings();
+    move(settings.SetupLeft, settings.SetupTop);
+    SetItemIndex(FSliderItems, settings.SliderDirection);
+    SetItemIndex(FTemperatureItems, settings.UnitsTemperature);
+    SetItemIndex(FLengthItems, settings.UnitsLenght);
+    ui->cbUseEncryption->setChecked(settings.UseEncryption);
+}
+
+void TfrmSetup::FormHide()
+{
+    TSettings &settings = Settings();
+    const QRect frame = frameGeometry();
+    settings.SetupTop = frame.top();
+    settings.SetupLeft = frame.left();
+    settings.SetupHeight = frame.height();
+    settings.SetupWidth = frame.width();
+    settings.UnitsTemperature = ItemIndex(FTemperatureItems);
+    settings.UnitsLenght = ItemIndex(FLengthItems);
+    settings.SliderDirection = ItemIndex(FSliderItems);
+    settings.UseEncryption = ui->cbUseEncryption->isChecked();
+}

@@ -1,0 +1,637 @@
+// The record database on disk: creating and opening, the index formats, the
+// cursor, encryption on and off, and what happens to damaged, foreign,
+// moved and cut-off databases.
+#include "TestSupport.h"
+#include "core/DebugChannel.h"
+#include "core/ErrorSink.h"
+#include "core/ResourceStrings.h"
+#include "database/Cryptography.h"
+#include "database/Database.h"
+#include "database/FileStore.h"
+#include "settings/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct TRecordingSink : TErrorSink {
+    QStringList texts;
+    void ShowError(const QString &text) override { texts.append(text); }
+};
+
+struct TRecordingTarget : TDebugTarget {
+    QStringList lines;
+    void AppendDebugLine(const QString &line) override { lines.append(line); }
+};
+
+QString message(int number, const QString &path)
+{
+    return FormatResString(number, path);
+}
+
+TLineList record(int n)
+{
+    return TLineList(QStringList{QStringLiteral("block;Header"), QStringLiteral("Record;%1").arg(n),
+                                 QStringLiteral("Temperatur;%1").arg(900 + n)});
+}
+
+QByteArray plainBytes(const QString &path)
+{
+    QByteArray plain;
+    CryptStream(TestSupport::ReadFile(path), plain, kCryptDecrypt);
+    return plain;
+}
+
+QStringList indexLines(const QString &path)
+{
+    return TLineList::FromBytes(plainBytes(path)).Lines;
+}
+
+void writeIndex(const QString &path, const QStringList &lines)
+{
+    TestSupport::WriteFile(path, TLineList(lines).ToBytes());
+}
+
+} // namespace
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir *FTemp = nullptr;
+    QString dir() const { return FTemp->path(); }
+
+private slots:
+    void initTestCase() { TestSupport::UsePrivateSettings(); }
+    void init()
+    {
+        FTemp = new QTemporaryDir;
+        QVERIFY(FTemp->isValid());
+        Settings().UseEncryption = true;
+        FileStore::CancelCutWrite();
+    }
+    void cleanup()
+    {
+        delete FTemp;
+        FTemp = nullptr;
+        FileStore::CancelCutWrite();
+    }
+
+    void newDatabase_data()
+    {
+        QTest::addColumn<bool>("encrypted");
+        QTest::newRow("plain") << false;
+        QTest::newRow("encrypted") << true;
+    }
+    void newDatabase()
+    {
+        QFETCH(bool, encrypted);
+        Settings().UseEncryption = encrypted;
+        const QString index = dir() + "/sub/folder/Lab.dat";
+        TKAVDataBase db;
+        QVERIFY(db.OpenDB(index));
+        QCOMPARE(db.Count(), 0);
+        QCOMPARE(db.ActualRecord(), -1);
+        QCOMPARE(db.FileName(), QStringLiteral("Lab.dat"));
+        QCOMPARE(db.PathName(), dir() + "/sub/folder/");
+        QVERIFY(QFileInfo(dir() + "/sub/folder/Lab").isDir());
+        QVERIFY(QDir(dir() + "/sub/folder/Lab").isEmpty());
+        const QByteArray expected = "KAV-DB-Version1\r\n" + index.toUtf8() + "\r\n"
+            + (dir() + "/sub/folder/Lab").toUtf8() + "\r\n";
+        const QByteArray onDisk = TestSupport::ReadFile(index);
+        QCOMPARE(IsEncrypted(onDisk), encrypted);
+        QCOMPARE(plainBytes(index), expected);
+    }
+
+    void nameWithoutExtensionGetsDat()
+    {
+        TKAVDataBase db;
+        QVERIFY(db.OpenDB(dir() + "/Data/Lab"));
+        QCOMPARE(db.FileName(), QStringLiteral("Lab.dat"));
+        QVERIFY(QFileInfo(dir() + "/Data/Lab.dat").isFile());
+        QVERIFY(QFileInfo(dir() + "/Data/Lab").isDir());
+    }
+
+    void bareFileNameIsRefused()
+    {
+        TKAVDataBase db;
+        QVERIFY(db.OpenDB(dir() + "/Lab.dat"));
+        QVERIFY(db.Add(record(1), "a.txt") == 0);
+        QVERIFY(!db.OpenDB(QStringLiteral("Lab")));
+        QCOMPARE(db.Count(), 0);
+        QCOMPARE(db.FileName(), QString());
+        QVERIFY(db.OpenError().isEmpty());
+        QVERIFY(!db.IsOpen());
+        QCOMPARE(db.Add(record(2), "b.txt"), -1);
+    }
+
+    void addStoresAndReadsBack()
+    {
+        TKAVDataBase db;
+        QVERIFY(db.OpenDB(dir() + "/Lab.dat"));
+        QCOMPARE(db.Add(record(1), "first.txt"), 0);
+        QCOMPARE(db.Add(record(2), QString()), 1);
+        QCOMPARE(db.ActualRecord(), 1);
+        const QStringList lines = indexLines(dir() + "/Lab.dat");
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines[3], db.RecordFile(0));
+        QCOMPARE(lines[4], QStringLiteral("first.txt"));
+        QCOMPARE(lines[6], QString());
+        QVERIFY(db.RecordFile(0) != db.RecordFile(1));
+        QVERIFY(IsEncrypted(TestSupport::ReadFile(dir() + "/Lab/" + db.RecordFile(0))));
+
+        TRecordingTarget target;
+        DebugChannel(TDebugModule::Database).Connect(&target);
+        TKAVDataBase again;
+        QVERIFY(again.OpenDB(dir() + "/Lab.dat"));
+        DebugChannel(TDebugModule::Database).Connect(nullptr);
+        QVERIFY(target.lines.contains(QStringLiteral("DB: OpenDB - List has 7 lines and 2 entries")));
+        QCOMPARE(again.Count(), 2);
+        bool ok = false;
+        QCOMPARE(again.GetRecord(0, &ok), record(1));
+        QVERIFY(ok);
+        QCOMPARE(again.RecordFilename(), QStringLiteral("first.txt"));
+        QCOMPARE(again.NextRecord(), record(2));
+        QCOMPARE(again.ActualRecord(), 1);
+        QCOMPARE(again.FirstRecord(), record(1));
+        QCOMPARE(again.LastRecord(), record(2));
+    }
+
+    void recordKeepsItsEncoding()
+    {
+        TKAVDataBase db;
+        QVERIFY(db.OpenDB(dir() + "/Lab.dat"));
+        TLineList utf8(QStringList{QStringLiteral("block;Kühl"), QStringLiteral("Zr\u2082O")}, TTextEncoding::Utf8);
+        QCOMPARE(db.Add(utf8, QStringLiteral("Kühl.txt")), 0);
+        TKAVDataBase again;
+        QVERIFY(again.OpenDB(dir() + "/Lab.dat"));
+        const TLineList read = again.GetRecord(0);
+        QCOMPARE(read, utf8);
+        QCOMPARE(again.RecordOrgName(0), QStringLiteral("Kühl.txt"));
+    }
+
+    void getRecordOutOfRange_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("-1") << -1;
+        QTest::newRow("Count") << 2;
+    }
+    void getRecordOutOfRange()
+    {
+        QFETCH(int, index);
+        TKAVDataBase db;
+        QVERIFY(db.OpenDB(dir() + "/Lab.dat"));
+        db.Add(record(1), "a");
+        db.Add(record(2), "b");
+        QCOMPARE(db.ActualRecord(), 1);
+        bool ok = false;
+        QCOMPARE(db.GetRecord(index, &ok).Count(), 0);
+        QVERIFY(ok);
+        QCOMPARE(db.ActualRecord(), -1);
+        QCOMPARE(db.RecordFilename(), QString());
+        QVERIFY(!db.SetRecord(index, record(9)));
+        QCOMPARE(db.ActualRecord(), -1);
+    }
+
+    void deleteMovesCursor_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("cursorRecord"); // which original record the cursor shows, -1 none
+        QTest::newRow("only record") << 1 << 0 << -1 << -1;
+        QTest::newRow("first of three") << 3 << 0 << 0 << 1;
+        QTest::newRow("middle of three") << 3 << 1 << 1 << 2;
+        QTest::newRow("last of three") << 3 << 2 << 1 << 1;
+    }
+    void deleteMovesCursor()
+    {
+        QFETCH(int, records);
+        QFETCH(int, deleted);
+        QFETCH(int, cursor);
+        QFETCH(int, cursorRecord);
+        TKAVDataBase db;
+        QVERIFY(db.OpenDB(dir() + "/Lab.dat"));
+        for (int i = 0; i < records; ++i)
+            db.Add(record(i), QStringLiteral("src%1").arg(i));
+        const QString file = dir() + "/Lab/" + db.RecordFile(deleted);
+        db.Delete(deleted);
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(db.Count(), records - 1);
+        QCOMPARE(db.ActualRecord(), cursor);
+        if (cursorRecord >= 0)
+            QCOMPARE(db.RecordFilename(), QStringLiteral("src%1").arg(cursorRecord));
+        QCOMPARE(indexLines(dir() + "/Lab.dat").size(), 3 + 2 * (records - 1));
+
+        const int before = db.ActualRecord();
+        db.Delete(records); // out of range: nothing happens
+        QCOMPARE(db.Count(), records - 1);
+        QCOMPARE(db.ActualRecord(), before);
+    }
+
+    void missingSourceNameLine()
+    {
+        QDir().mkpath(dir() + "/Lab");
+        TestSupport::WriteFile(dir() + "/Lab/AAAA", record(1).ToBytes());
+        TestSupport::WriteFile(dir() + "/Lab/BBBB", record(2).ToBytes());
+        writeIndex(dir() + "/Lab.dat", {"KAV-DB-Version1", dir() + "/Lab.dat", dir() + "/Lab", "AAAA", "a.txt", "BBBB"});
+        TKAVDataBase db;
+        QVERIFY(db.OpenDB(dir() + "/Lab.dat"));
+        QCOMPARE(db.Count(), 2);
+        QCOMPARE(db.GetRecord(1), record(2));
+        QCOMPARE(db.RecordFilename(), QString());
+        QVERIFY(db.SetRecord(0, record(3)));
+        QCOMPARE(indexLines(dir() + "/Lab.dat").size(), 7);
+    }
+
+    void legacyIndex()
+    {
+        QDir().mkpath(dir() + "/Lab");
+        TestSupport::WriteFile(dir() + "/Lab/AAAA", record(1).ToBytes());
+        TestSupport::WriteFile(dir() + "/Lab/BBBB", record(2).ToBytes());
+        writeIndex(dir() + "/Lab.dat", {dir() + "/Lab.dat", dir() + "/Lab", "AAAA", "BBBB"});
+        Settings().UseEncryption = false;
+        TKAVDataBase db;
+        QVERIFY(db.OpenDB(dir() + "/Lab.dat"));
+        QCOMPARE(db.Count(), 2);
+        QCOMPARE(db.GetRecord(0), record(1));
+        QCOMPARE(db.RecordFilename(), QString());
+        QCOMPARE(db.GetRecord(1), record(2));
+        QVERIFY(db.SetRecord(1, record(2)));
+        QCOMPARE(indexLines(dir() + "/Lab.dat"),
+                 (QStringList{"KAV-DB-Version1", dir() + "/Lab.dat", dir() + "/Lab", "AAAA", "", "BBBB", ""}));
+    }
+
+    void legacyIndexWithHeaderOnly()
+    {
+        writeIndex(dir() + "/Lab.dat", {dir() + "/Lab.dat", dir() + "/Lab"});
+        TKAVDataBase db;
+        QVERIFY(db.OpenDB(dir() + "/Lab.dat"));
+        QCOMPARE(db.Count(), 0);
+    }
+
+    void headerLinesKeptAsRead()
+    {
+        writeIndex(dir() + "/Lab.dat", {"xx KAV-DB-Version1 yy", dir() + "/Lab.dat", dir() + "/Lab"});
+        TKAVDataBase db;
+        QVERIFY(db.OpenDB(dir() + "/Lab.dat"));
+        db.Add(record(1), "a");
+        QCOMPARE(indexLines(dir() + "/Lab.dat").first(), QStringLiteral("xx KAV-DB-Version1 yy"));
+    }
+
+    void encryptionMix()
+    {
+        TKAVDataBase db;
+        QVERIFY(db.OpenDB(dir() + "/Lab.dat"));
+        db.Add(record(1), "a");
+        const QString first = dir() + "/Lab/" + db.RecordFile(0);
+        QVERIFY(IsEncrypted(TestSupport::ReadFile(dir() + "/Lab.dat")));
+        QVERIFY(IsEncrypted(TestSupport::ReadFile(first)));
+
+        Settings().UseEncryption = false;
+        db.Add(record(2), "b");
+        const QString second = dir() + "/Lab/" + db.RecordFile(1);
+        QVERIFY(!IsEncrypted(TestSupport::ReadFile(dir() + "/Lab.dat")));
+        QVERIFY(IsEncrypted(TestSupport::ReadFile(first)));
+        QCOMPARE(TestSupport::ReadFile(second), record(2).ToBytes());
+
+        TKAVDataBase again;
+        QVERIFY(again.OpenDB(dir() + "/Lab.dat"));
+        QCOMPARE(again.GetRecord(0), record(1));
+        QCOMPARE(again.GetRecord(1), record(2));
+        QVERIFY(again.SetRecord(0, record(1)));
+        QCOMPARE(TestSupport::ReadFile(first), record(1).ToBytes());
+
+        Settings().UseEncryption = true;
+        QVERIFY(again.SetRecord(1, record(2)));
+        QVERIFY(IsEncrypted(TestSupport::ReadFile(second)));
+        // The index bytes changed with the encryption, so it was rewritten.
+        QVERIFY(IsEncrypted(TestSupport::ReadFile(dir() + "/Lab.dat")));
+    }
+
+    void setRecordLeavesIdenticalIndexAlone()
+    {
+        TKAVDataBase db;
+        QVERIFY(db.OpenDB(dir() + "/Lab.dat"));
+        db.Add(record(1), "a");
+        // A second write (the index) would be cut; it must not be attempted.
+        FileStore::CutWrite(1, 0);
+        QVERIFY(db.SetRecord(0, record(5)));
+        QVERIFY(!FileStore::CutWriteHappened());
+        FileStore::CancelCutWrite();
+        QCOMPARE(db.GetRecord(0), record(5));
+    }
+
+    void folderCannotBeCreated_data()
+    {
+        QTest::addColumn<QString>("index"); // relative to the test folder
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("index folder") << "file/sub/Lab.dat" << "file/sub";
+        QTest::newRow("record folder") << "Lab.dat" << "Lab";
+    }
+    void folderCannotBeCreated()
+    {
+        QFETCH(QString, index);
+        QFETCH(QString, folder);
+        TestSupport::WriteFile(dir() + "/file", "regular file");
+        if (folder == "Lab") {
+            // The record folder's name is taken by a regular file.
+            TestSupport::WriteFile(dir() + "/Lab", "regular file");
+        }
+        TKAVDataBase db;
+        QVERIFY(!db.OpenDB(dir() + "/" + index));
+        QCOMPARE(db.OpenError(), LoadResString(rszErrorHeader) + message(rszErrorCreateFolder, dir() + "/" + folder));
+        QVERIFY(db.OpenError().startsWith(QStringLiteral("Fehler:\n\r(2012) Verzeichnis\n\r<")));
+        QVERIFY(!db.IsOpen());
+        QCOMPARE(db.Count(), 0);
+        QCOMPARE(db.Add(record(1), "a"), -1);
+    }
+
+    void indexThatCannotBeRead()
+    {
+        QDir().mkpath(dir() + "/Lab.dat"); // a folder where the index belongs
+        TRecordingSink sink;
+        TKAVDataBase db(&sink);
+        QVERIFY(!db.OpenDB(dir() + "/Lab.dat"));
+        QVERIFY(sink.texts.isEmpty());
+        QCOMPARE(db.OpenError(), message(rszErrorReadFile, dir() + "/Lab.dat"));
+        QVERIFY(!db.IsOpen());
+    }
+
+    void recordFileMissing()
+    {
+        TRecordingSink sink;
+        TKAVDataBase db(&sink);
+        QVERIFY(db.OpenDB(dir() + "/Lab.dat"));
+        db.Add(record(1), "a");
+        db.Add(record(2), "b");
+        const QString path = dir() + "/Lab/" + db.RecordFile(0);
+        QVERIFY(QFile::remove(path));
+        bool ok = true;
+        QString error;
+        QCOMPARE(db.GetRecord(0, &ok, &error).Count(), 0);
+        QVERIFY(!ok);
+        QCOMPARE(error, message(rszErrorReadFile, path));
+        QCOMPARE(db.ActualRecord(), 0);
+        QVERIFY(sink.texts.isEmpty()); // showing it is the caller's business
+        QCOMPARE(db.GetRecord(1, &ok), record(2));
+        QVERIFY(ok);
+        db.Delete(0);
+        QCOMPARE(db.Count(), 1);
+        QCOMPARE(db.GetRecord(0), record(2));
+    }
+
+    void emptyOrShortIndex_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("one line") << QByteArray("KAV-DB-Version1\r\n");
+        QTest::newRow("short encrypted file") << QByteArray("\x01\x23\x45\x56", 4);
+    }
+    void emptyOrShortIndex()
+    {
+        QFETCH(QByteArray, bytes);
+        TestSupport::WriteFile(dir() + "/Lab.dat", bytes);
+        // With an empty record folder it is a new database, not rewritten yet.
+        {
+            TKAVDataBase db;
+            QVERIFY(db.OpenDB(dir() + "/Lab.dat"));
+            QCOMPARE(db.Count(), 0);
+            QCOMPARE(TestSupport::ReadFile(dir() + "/Lab.dat"), bytes);
+        }
+        // Beside records it is damage: refuse it rather than drop the records.
+        TestSupport::WriteFile(dir() + "/Lab/ABCDEF", record(1).ToBytes());
+        TRecordingSink sink;
+        TKAVDataBase db(&sink);
+        QVERIFY(!db.OpenDB(dir() + "/Lab.dat"));
+        const QString text = message(rszErrorReadFile, dir() + "/Lab.dat");
+        QCOMPARE(sink.texts, QStringList{text});
+        QCOMPARE(db.OpenError(), text);
+        QVERIFY(!db.IsOpen());
+        QCOMPARE(TestSupport::ReadFile(dir() + "/Lab.dat"), bytes);
+    }
+
+    void unsafeRecordNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("parent") << "../x";
+        QTest::newRow("dot dot") << "..";
+        QTest::newRow("dot") << ".";
+        QTest::newRow("empty") << "";
+        QTest::newRow("sub folder") << "sub/x";
+        QTest::newRow("backslash") << "..\\x";
+        QTest::newRow("absolute") << "ABSOLUTE";
+    }
+    void unsafeRecordNames()
+    {
+        QFETCH(QString, name);
+        if (name == "ABSOLUTE")
+            name = dir() + "/x"; // the test folder exists only while the test runs
+        QDir().mkpath(dir() + "/Lab/sub");
+        TestSupport::WriteFile(dir() + "/x", "outside\r\n");
+        TestSupport::WriteFile(dir() + "/Lab/sub/x", "inside a sub folder\r\n");
+        TestSupport::WriteFile(dir() + "/Lab/AAAA", record(1).ToBytes());
+        writeIndex(dir() + "/Lab.dat", {"KAV-DB-Version1", dir() + "/Lab.dat", dir() + "/Lab", name, "evil", "AAAA", "good"});
+        TRecordingSink sink;
+        TKAVDataBase db(&sink);
+        QVERIFY(db.OpenDB(dir() + "/Lab.dat"));
+        QCOMPARE(db.Count(), 2);
+        bool ok = true;
+        QCOMPARE(db.GetRecord(0, &ok).Count(), 0);
+        QVERIFY(!ok);
+        QVERIFY(!db.SetRecord(0, record(9)));
+        QCOMPARE(sink.texts.size(), 1);
+        QVERIFY(sink.texts[0].startsWith("(2015)"));
+        db.Delete(0);
+        QCOMPARE(db.Count(), 1);
+        QCOMPARE(db.GetRecord(0), record(1));
+        QCOMPARE(TestSupport::ReadFile(dir() + "/x"), QByteArray("outside\r\n"));
+        QCOMPARE(TestSupport::ReadFile(dir() + "/Lab/sub/x"), QByteArray("inside a sub folder\r\n"));
+        QVERIFY(QFileInfo(dir() + "/Lab").isDir());
+    }
+
+    void copiedDatabaseUsesItsOwnRecords()
+    {
+        {
+            TKAVDataBase db;
+            QVERIFY(db.OpenDB(dir() + "/A/Lab.dat"));
+            db.Add(record(1), "a");
+            db.Add(record(2), "b");
+        }
+        QDir().mkpath(dir() + "/B/Lab");
+        QFile::copy(dir() + "/A/Lab.dat", dir() + "/B/Lab.dat");
+        for (const QString &name : QDir(dir() + "/A/Lab").entryList(QDir::Files))
+            QFile::copy(dir() + "/A/Lab/" + name, dir() + "/B/Lab/" + name);
+
+        TKAVDataBase copy;
+        QVERIFY(copy.OpenDB(dir() + "/B/Lab.dat"));
+        QCOMPARE(copy.RecordFolder(), dir() + "/B/Lab");
+        QVERIFY(copy.SetRecord(0, record(7)));
+        copy.Add(record(3), "c");
+        QCOMPARE(copy.GetRecord(0), record(7));
+        const QStringList lines = indexLines(dir() + "/B/Lab.dat");
+        QCOMPARE(lines.mid(1, 2), (QStringList{dir() + "/B/Lab.dat", dir() + "/B/Lab"}));
+        QCOMPARE(lines.size(), 9);
+
+        // The original is untouched.
+        TKAVDataBase original;
+        QVERIFY(original.OpenDB(dir() + "/A/Lab.dat"));
+        QCOMPARE(original.Count(), 2);
+        QCOMPARE(original.GetRecord(0), record(1));
+        QCOMPARE(QDir(dir() + "/A/Lab").entryList(QDir::Files).size(), 2);
+    }
+
+    void indexCopiedWithoutRecordsStillNamesTheOriginalFolder()
+    {
+        {
+            TKAVDataBase db;
+            QVERIFY(db.OpenDB(dir() + "/A/Lab.dat"));
+            db.Add(record(1), "a");
+        }
+        QDir().mkpath(dir() + "/B");
+        QFile::copy(dir() + "/A/Lab.dat", dir() + "/B/Lab.dat");
+        TKAVDataBase copy;
+        QVERIFY(copy.OpenDB(dir() + "/B/Lab.dat"));
+        QCOMPARE(copy.RecordFolder(), dir() + "/A/Lab");
+        QCOMPARE(copy.IndexPath(), dir() + "/A/Lab.dat");
+        QCOMPARE(copy.PathName(), dir() + "/B/");
+        QCOMPARE(copy.GetRecord(0), record(1));
+        QVERIFY(!QFileInfo::exists(dir() + "/B/Lab"));
+    }
+
+    void foreignPaths_data()
+    {
+        QTest::addColumn<QString>("indexLine");
+        QTest::addColumn<QString>("folderLine");
+        QTest::newRow("windows") << "C:\\Labor\\Lab.dat" << "C:\\Labor\\Lab";
+        QTest::newRow("network") << "\\\\server\\share\\Lab.dat" << "\\\\server\\share\\Lab";
+        QTest::newRow("relative") << "Lab.dat" << "Lab";
+        QTest::newRow("only folder foreign") << "/" << "D:\\Lab";
+    }
+    void foreignPaths()
+    {
+        QFETCH(QString, indexLine);
+        QFETCH(QString, folderLine);
+        writeIndex(dir() + "/Lab.dat", {"KAV-DB-Version1", indexLine, folderLine, "AAAA", "a.txt"});
+        // The record folder is missing too: it is created beside the index.
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(dir());
+        TKAVDataBase db;
+        const bool opened = db.OpenDB(dir() + "/Lab.dat");
+        QDir::setCurrent(cwd);
+        QVERIFY(opened);
+        QCOMPARE(db.RecordFolder(), dir() + "/Lab");
+        QVERIFY(QFileInfo(dir() + "/Lab").isDir());
+        QCOMPARE(QDir(dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{"Lab", "Lab.dat"}));
+        bool ok = true;
+        db.GetRecord(0, &ok);
+        QVERIFY(!ok);
+        QCOMPARE(db.Add(record(1), "b.txt"), 1);
+        QCOMPARE(indexLines(dir() + "/Lab.dat").mid(1, 2), (QStringList{dir() + "/Lab.dat", dir() + "/Lab"}));
+        QCOMPARE(db.GetRecord(1), record(1));
+    }
+
+    void nameCollisionsDrawAgain()
+    {
+        QDir().mkpath(dir() + "/Lab");
+        TestSupport::WriteFile(dir() + "/Lab/TAKEN", "a stray file\r\n");
+        QStringList names{"TAKEN", "FIRST", "FIRST", "TAKEN", "SECOND"};
+        TKAVDataBase db;
+        // Hands out the names in turn, skipping those reported taken.
+        db.SetNameSource([&names](const std::function<bool(const QString &)> &isTaken) {
+            QString name = names.takeFirst();
+            while (isTaken(name))
+                name = names.takeFirst();
+            return name;
+        });
+        QVERIFY(db.OpenDB(dir() + "/Lab.dat"));
+        QCOMPARE(db.Add(record(1), "a"), 0);
+        QCOMPARE(db.Add(record(2), "b"), 1);
+        QCOMPARE(db.RecordFile(0), QStringLiteral("FIRST"));
+        QCOMPARE(db.RecordFile(1), QStringLiteral("SECOND"));
+        QCOMPARE(TestSupport::ReadFile(dir() + "/Lab/TAKEN"), QByteArray("a stray file\r\n"));
+        QCOMPARE(db.GetRecord(0), record(1));
+    }
+
+    void manyQuickAddsGetDistinctNames()
+    {
+        TKAVDataBase db;
+        QVERIFY(db.OpenDB(dir() + "/Lab.dat"));
+        for (int i = 0; i < 200; ++i)
+            QCOMPARE(db.Add(record(i), QString::number(i)), i);
+        QCOMPARE(QDir(dir() + "/Lab").entryList(QDir::Files).size(), 200);
+        for (int i = 0; i < 200; i += 37)
+            QCOMPARE(db.GetRecord(i), record(i));
+    }
+
+    // Cut-off writes: whatever byte a write stops at, the database opens with
+    // every record stored before intact; only the record being written may be
+    // missing, and the failure was reported.
+    void cutWrites_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("skip"); // which write of the operation is cut
+        QTest::newRow("add: record write") << "add" << 0;
+        QTest::newRow("add: index write") << "add" << 1;
+        QTest::newRow("set: record write") << "set" << 0;
+        QTest::newRow("set: index write") << "set" << 1;
+        QTest::newRow("delete: index write") << "delete" << 0;
+    }
+    void cutWrites()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, skip);
+        const QString index = dir() + "/Lab.dat";
+        TKAVDataBase setup;
+        QVERIFY(setup.OpenDB(index));
+        for (int i = 0; i < 4; ++i)
+            setup.Add(record(i), QStringLiteral("src%1").arg(i));
+        const QByteArray indexBefore = TestSupport::ReadFile(index);
+        const int indexSize = static_cast<int>(indexBefore.size());
+
+        for (int k = 0; k <= indexSize + 10; k += (k < 40 ? 1 : 7)) {
+            TRecordingSink sink;
+            TKAVDataBase db(&sink);
+            QVERIFY(db.OpenDB(index));
+            if (operation == "set" && skip == 1) // a changed index, so it is written too
+                Settings().UseEncryption = !Settings().UseEncryption;
+            FileStore::CutWrite(skip, k);
+            if (operation == "add")
+                QCOMPARE(db.Add(record(99), "new"), -1);
+            else if (operation == "set")
+                QVERIFY(!db.SetRecord(2, record(98)));
+            else
+                db.Delete(1);
+            Settings().UseEncryption = true;
+            QVERIFY2(FileStore::CutWriteHappened(), qPrintable(QString::number(k)));
+            QCOMPARE(sink.texts.size(), 1);
+            QVERIFY(sink.texts[0].startsWith("(2015)"));
+            QCOMPARE(TestSupport::ReadFile(index), indexBefore);
+            QCOMPARE(db.Count(), 4); // memory agrees with the disk
+
+            TKAVDataBase check;
+            QVERIFY(check.OpenDB(index));
+            QCOMPARE(check.Count(), 4);
+            for (int i = 0; i < 4; ++i) {
+                const TLineList read = check.GetRecord(i);
+                if (operation == "set" && i == 2 && skip == 1)
+                    QVERIFY(read == record(2) || read == record(98));
+                else
+                    QCOMPARE(read, record(i));
+            }
+            // No stray record files either: a cut add leaves none behind.
+            QCOMPARE(QDir(dir() + "/Lab").entryList(QDir::Files).size(), 4);
+            // Restore the one record a completed record write may have changed.
+            QVERIFY(check.SetRecord(2, record(2)));
+            if (operation == "set" && TestSupport::ReadFile(index) != indexBefore)
+                TestSupport::WriteFile(index, indexBefore);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "test_database.moc"
