@@ -202,6 +202,12 @@ QStringList Placeholders(const QString &text)
     return found;
 }
 
+QString PlaceholderList(const QString &text)
+{
+    const QStringList found = Placeholders(text);
+    return found.isEmpty() ? QStringLiteral("none") : found.join(u' ');
+}
+
 qsizetype TrailingBlanks(const QString &text)
 {
     qsizetype count = 0;
@@ -353,8 +359,8 @@ QStringList CheckLanguageModule(const QByteArray &bytes)
         if (Placeholders(found->second) != Placeholders(german))
             problems.append(QStringLiteral("%1 (%2) has placeholders %3 instead of %4")
                                 .arg(entry.Number)
-                                .arg(QLatin1StringView(entry.Name), Placeholders(found->second).join(u' '),
-                                     Placeholders(german).join(u' ')));
+                                .arg(QLatin1StringView(entry.Name), PlaceholderList(found->second),
+                                     PlaceholderList(german)));
         if (TrailingBlanks(found->second) != TrailingBlanks(german))
             problems.append(QStringLiteral("%1 (%2) ends with %3 blanks instead of %4")
                                 .arg(entry.Number)

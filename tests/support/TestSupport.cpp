@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "PrivateSettings.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -44,7 +46,8 @@ CliResult RunCli(const QStringList &args)
 
 void UsePrivateSettings()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    // One private location for the whole test program, removed at its end.
+    static TPrivateSettings privateSettings;
 }
 
 } // namespace TestSupport

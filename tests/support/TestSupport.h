@@ -20,8 +20,9 @@ struct CliResult {
 // Runs kavisto-cli with the arguments and waits for it.
 CliResult RunCli(const QStringList &args);
 
-// Points every QStandardPaths location at a private test folder so that no
-// test reads or writes the real user's settings.
+// Points the settings store, the locale override and the user's data folder
+// at a private folder for the rest of the test program, so that no test reads
+// or writes the real user's settings (see TPrivateSettings for one test).
 void UsePrivateSettings();
 
 } // namespace TestSupport

@@ -1,0 +1,35 @@
+// check-language-module: reports everything wrong with language module files
+// (format faults, missing or unknown numbers, placeholders or trailing blanks
+// that differ from the German text).
+#include "CliCommand.h"
+
+#include "core/ResourceStrings.h"
+
+namespace {
+
+int CheckLanguageModules(const QStringList &args)
+{
+    if (args.isEmpty())
+        return Cli::UsageError(QStringLiteral("check-language-module: no file given"));
+    bool allFine = true;
+    for (const QString &path : args) {
+        QByteArray bytes;
+        QString error;
+        if (!Cli::ReadWholeFile(path, bytes, error)) {
+            Cli::Note(error);
+            allFine = false;
+            continue;
+        }
+        const QStringList problems = CheckLanguageModule(bytes);
+        for (const QString &problem : problems)
+            Cli::Print(path + QStringLiteral(": ") + problem + u'\n');
+        if (problems.isEmpty())
+            Cli::Print(path + QStringLiteral(": complete\n"));
+        allFine = allFine && problems.isEmpty();
+    }
+    return allFine ? Cli::kSuccess : Cli::kFailure;
+}
+
+} // namespace
+
+KAVISTO_CLI_COMMAND("check-language-module", "FILE...", CheckLanguageModules);
