@@ -264,6 +264,23 @@ bool TKAVDataBase::SaveIndex(bool skipWhenUnchanged)
     return SaveListToFile(index, FFPI.strCompleteFN);
 }
 
+bool TKAVDataBase::RecordBytes(int i, QByteArray &bytes, QString *error) const
+{
+    bytes.clear();
+    if (i < 0 || i >= Count())
+        return false;
+    const QString path = RecordPath(i);
+    QByteArray stored;
+    // A name that is no plain file name behaves like a missing record file.
+    if (path.isEmpty() || !FileStore::ReadWholeFile(path, stored)) {
+        if (error)
+            *error = fileMessage(rszErrorReadFile, FFPI.strSubDir + QLatin1Char('/') + FDBRecordFiles[i]);
+        return false;
+    }
+    CryptStream(stored, bytes, kCryptDecrypt);
+    return true;
+}
+
 TLineList TKAVDataBase::GetRecord(int AIndex, bool *ok, QString *error)
 {
     TLineList list;

@@ -86,6 +86,10 @@ public:
     TLineList NextRecord() { return GetRecord(FActualRecord + 1); }
     TLineList LastRecord() { return GetRecord(Count() - 1); }
 
+    // The decrypted bytes of record i's file as stored, without moving the
+    // cursor. False with the (2014) text when it cannot be read.
+    bool RecordBytes(int i, QByteArray &bytes, QString *error = nullptr) const;
+
     // The index as read: record file name and source name of record i.
     QString RecordFile(int i) const { return FDBRecordFiles.Lines.value(i); }
     QString RecordOrgName(int i) const { return FDBRecordOrgNames.Lines.value(i); }

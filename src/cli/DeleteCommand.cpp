@@ -1,0 +1,32 @@
+// kavisto-cli delete DB N: deletes record N (its index entry and its file).
+#include "CliCommand.h"
+#include "DatabaseCommandSupport.h"
+#include "database/Cryptography.h"
+#include "database/FileStore.h"
+#include "settings/IniFile.h"
+
+namespace {
+
+int deleteRecord(const QStringList &args)
+{
+    if (args.size() != 2)
+        return Cli::UsageError();
+    Cli::TStderrSink sink;
+    TKAVDataBase db(&sink);
+    if (!Cli::OpenDatabase(db, args[0]))
+        return Cli::kFailure;
+    int number = 0;
+    if (!Cli::RecordNumber(db, args[1], number))
+        return Cli::kFailure;
+    // The rewritten index keeps the form it had: encrypted unless it was plain.
+    QByteArray index;
+    FileStore::ReadWholeFile(db.IndexPath(), index);
+    Settings().UseEncryption = index.isEmpty() || IsEncrypted(index);
+    const int before = db.Count();
+    db.Delete(number);
+    return db.Count() == before - 1 ? Cli::kSuccess : Cli::kFailure;
+}
+
+} // namespace
+
+KAVISTO_CLI_COMMAND("delete", "DB N", deleteRecord);

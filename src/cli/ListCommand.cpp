@@ -1,0 +1,24 @@
+// kavisto-cli list DB: one line per record, "<number>\t<record file>\t<source name>".
+#include "CliCommand.h"
+#include "DatabaseCommandSupport.h"
+
+namespace {
+
+int listRecords(const QStringList &args)
+{
+    if (args.size() != 1)
+        return Cli::UsageError();
+    Cli::TStderrSink sink;
+    TKAVDataBase db(&sink);
+    if (!Cli::OpenDatabase(db, args[0]))
+        return Cli::kFailure;
+    QString out;
+    for (int i = 0; i < db.Count(); ++i)
+        out += QStringLiteral("%1\t%2\t%3\n").arg(i).arg(db.RecordFile(i), db.RecordOrgName(i));
+    Cli::Print(out);
+    return Cli::kSuccess;
+}
+
+} // namespace
+
+KAVISTO_CLI_COMMAND("list", "DB", listRecords);
