@@ -9,7 +9,9 @@ namespace TestSupport {
 
 TPrivateSettings::TPrivateSettings()
     : FPreviousSettingsFolder(SettingsFolder()),
-      FPreviousDataHome(qgetenv("XDG_DATA_HOME")),
+      FPreviousEnvironment{{"XDG_DATA_HOME", qgetenv("XDG_DATA_HOME")},
+                           {"XDG_CONFIG_HOME", qgetenv("XDG_CONFIG_HOME")},
+                           {"XDG_CACHE_HOME", qgetenv("XDG_CACHE_HOME")}},
       FPreviousTestMode(QStandardPaths::isTestModeEnabled())
 {
     if (!FFolder.isValid())
@@ -20,15 +22,19 @@ TPrivateSettings::TPrivateSettings()
     // The test mode of QStandardPaths would win over XDG_DATA_HOME.
     QStandardPaths::setTestModeEnabled(false);
     qputenv("XDG_DATA_HOME", QFile::encodeName(DataFolder()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(FFolder.path() + QStringLiteral("/xdg-config")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(FFolder.path() + QStringLiteral("/xdg-cache")));
 }
 
 TPrivateSettings::~TPrivateSettings()
 {
     SetSettingsFolder(FPreviousSettingsFolder);
-    if (FPreviousDataHome.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", FPreviousDataHome);
+    for (const auto &[name, value] : FPreviousEnvironment) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
     QStandardPaths::setTestModeEnabled(FPreviousTestMode);
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // A private settings location for tests: the settings store, the locale
-// override and the user's data folder all point into a temporary folder, so
-// no test ever reads or writes the real user's settings.
+// override and the user's data, configuration and cache folders (XDG) all
+// point into a temporary folder, so no test ever reads or writes the real
+// user's settings.
 
 #include <QString>
 #include <QTemporaryDir>
+#include <utility>
+#include <vector>
 
 namespace TestSupport {
 
@@ -25,7 +28,7 @@ public:
 private:
     QTemporaryDir FFolder;
     QString FPreviousSettingsFolder;
-    QByteArray FPreviousDataHome;
+    std::vector<std::pair<const char *, QByteArray>> FPreviousEnvironment;
     bool FPreviousTestMode = false;
 };
 

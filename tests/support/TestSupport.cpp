@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -47,7 +48,11 @@ CliResult RunCli(const QStringList &args)
 void UsePrivateSettings()
 {
     // One private location for the whole test program, removed at its end.
+    // Qt's own settings (the file dialog's state, for one) go there as well.
     static TPrivateSettings privateSettings;
+    const QString config = privateSettings.Folder() + QStringLiteral("/qt-config");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
 }
 
 } // namespace TestSupport
