@@ -16,6 +16,9 @@ struct Command {
     const char *name;
     const char *usage; // arguments after the name, for the usage text
     CommandFunction run;
+    // Drawing commands need fonts, hence a GUI application; they run on the
+    // offscreen platform unless QT_QPA_PLATFORM names another one.
+    bool needsGui = false;
 };
 
 struct Registrar {
@@ -48,3 +51,5 @@ void PrintBytes(const QByteArray &bytes);
 #define KAVISTO_CLI_CONCAT(a, b) KAVISTO_CLI_CONCAT2(a, b)
 #define KAVISTO_CLI_COMMAND(name, usage, function) \
     static const Cli::Registrar KAVISTO_CLI_CONCAT(cliRegistrar_, __LINE__)(Cli::Command{name, usage, function})
+#define KAVISTO_CLI_GUI_COMMAND(name, usage, function) \
+    static const Cli::Registrar KAVISTO_CLI_CONCAT(cliRegistrar_, __LINE__)(Cli::Command{name, usage, function, true})

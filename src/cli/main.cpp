@@ -4,10 +4,12 @@
 #include "CliCommand.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace Cli {
@@ -91,8 +93,16 @@ void Print(const QString &text)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments();
+    const auto wanted = argc > 1 ? Cli::commands().find(argv[1]) : Cli::commands().end();
+    std::unique_ptr<QCoreApplication> app;
+    if (wanted != Cli::commands().end() && wanted->second.needsGui) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QStringList args = app->arguments();
     args.removeFirst();
     if (args.isEmpty())
         return Cli::UsageError();

@@ -1,0 +1,128 @@
+// The labels around the plot: four value-scale columns stacked leftwards from
+// the y axis, and the time axis below the plot.
+
+#include "core/ResourceStrings.h"
+#include "core/Utilities.h"
+#include "gauge/Gauge.h"
+#include "gauge/GraphColours.h"
+#include "gauge/GraphFont.h"
+#include "gauge/GraphFormat.h"
+#include "settings/IniFile.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+// Draws `text` with its top-left corner at (x, top) and records it.
+TGraphText DrawLabel(QPainter &p, const QFontMetrics &fm, const QString &text, int32_t x, int32_t top, const QColor &colour)
+{
+    if (!text.isEmpty())
+        p.drawText(x, top + fm.ascent(), text);
+    return TGraphText{text, QPoint(x, top), colour, true};
+}
+
+} // namespace
+
+void TGauge::DrawValueScales(QPainter &p, const TKAV &kav)
+{
+    TGraphState &s = GraphState;
+    p.setFont(GraphFont());
+    p.setBrush(Qt::NoBrush);
+    const QFontMetrics fm = p.fontMetrics();
+    const int32_t h = fm.height();
+    const double q = s.PlotHeight / 6.0;
+    // The left edge of everything drawn in the columns so far.
+    int32_t m = s.PlotLeft;
+
+    // A column of seven labels centred on the grid lines, right-aligned at e,
+    // with its unit in brackets above them.
+    auto column = [&](TGraphQuantity quantity, const QColor &colour, int32_t e, auto labelText, const QString &unit) {
+        TGraphScaleColumn drawn;
+        drawn.Quantity = quantity;
+        drawn.RightEdge = e;
+        p.setPen(colour);
+        for (int i = 0; i <= 6; ++i) {
+            const QString text = labelText(i);
+            const int32_t x = e - fm.horizontalAdvance(text);
+            const int32_t top = s.PlotBottom - GraphRound(i * q) - h / 2;
+            drawn.Labels[size_t(i)] = DrawLabel(p, fm, text, x, top, colour);
+            m = std::min(m, x);
+        }
+        const QString unitText = QLatin1Char('[') + unit + QLatin1Char(']');
+        const int32_t x = e - fm.horizontalAdvance(unitText);
+        const int32_t top = s.PlotBottom - GraphRound(6 * q) - 2 * h;
+        drawn.Unit = DrawLabel(p, fm, unitText, x, top, colour);
+        s.ReadoutRow = top;
+        m = std::min(m, x);
+        GraphLabels.Columns.push_back(drawn);
+    };
+
+    // Label values follow zoom and scroll; the grid positions do not move.
+    const double zoom = s.YZoom;
+    const double scrolled = s.YScrollPx;
+    auto scaleValue = [&](int i, double step, double fullScale) {
+        return i * step / zoom + fullScale / zoom * scrolled / s.PlotHeight;
+    };
+
+    column(TGraphQuantity::Temperature, GraphColours::Temperature, s.PlotLeft - 12,
+           [&](int i) { return GraphIntText(DisplayTemperature(GraphRound(scaleValue(i, 270, 1620))), 4); },
+           TemperatureUnitText());
+
+    if (kav.bVacuumExists) {
+        m -= 3;
+        column(TGraphQuantity::Vacuum, GraphColours::Vacuum, m,
+               [&](int i) {
+                   const int32_t v = GraphRound(scaleValue(i, 20, 120));
+                   return v > 100 ? QString() : GraphIntText(v, 4);
+               },
+               LoadResString(rszUnitVacuum));
+    }
+
+    if (kav.bPressureExists) {
+        m -= 3;
+        column(TGraphQuantity::Pressure, GraphColours::Pressure, m,
+               [&](int i) { return GraphDecimalText(GraphRound(scaleValue(i, 0.9, 5.4) * 10) / 10.0, 1, 2); },
+               LoadResString(rszUnitPressure));
+        m -= 3;
+        const bool inch = Settings().UnitsLenght != 0;
+        column(TGraphQuantity::Distance, GraphColours::Distance, m,
+               [&](int i) {
+                   const int32_t v = GraphRound(scaleValue(i, 8, 48));
+                   return inch ? GraphDecimalText(DisplayLength(v), 1, 2) : GraphIntText(v, 4);
+               },
+               LengthUnitText());
+    }
+}
+
+void TGauge::DrawTimeAxis(QPainter &p, const TKAV &kav)
+{
+    const TGraphState &s = GraphState;
+    p.setFont(GraphFont());
+    p.setBrush(Qt::NoBrush);
+    p.setPen(GraphColours::Black);
+    const QFontMetrics fm = p.fontMetrics();
+    const std::vector<TBurnDataPoint> &points = kav.BurnDataPoints.Items();
+    const int64_t lastIndex = static_cast<int64_t>(points.size()) - 1;
+    const QString unit = QStringLiteral(" [") + LoadResString(rszUnitMinutes) + QLatin1Char(']');
+
+    for (int j = 0; j <= 10; ++j) {
+        const int32_t centre = s.PlotLeft + GraphRound(j * s.PlotWidth / 10.0);
+        const int32_t top = s.PlotBottom + 10;
+        QString text;
+        if (s.VisibleCount >= 10) {
+            // The time stamp of the point that falls under the label.
+            const int64_t index = int64_t(GraphRound(s.VisibleCount / 10.0 * j / s.XZoom)) + s.FirstIndex + s.XOffset;
+            if (index > lastIndex)
+                continue;
+            text = GraphTimeText(points[size_t(std::max<int64_t>(index, 0))].iBDP_TimeStamp);
+        } else {
+            // Too few points for a time axis: a plain ten-minute scale.
+            text = GraphTimeText(GraphRound(j * 60 / s.XZoom));
+        }
+        const int32_t x = centre - fm.horizontalAdvance(text) / 2;
+        if (j == 10)
+            text += unit; // the unit hangs right of the last label
+        GraphLabels.TimeLabels[size_t(j)] = DrawLabel(p, fm, text, x, top, GraphColours::Black);
+    }
+}

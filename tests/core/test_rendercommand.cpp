@@ -1,0 +1,149 @@
+// kavisto-cli render: a process-data file or a database record drawn to PNG,
+// with view options, units and the read-out under a given point.
+#include "TestSupport.h"
+#include "core/LineList.h"
+#include "database/Database.h"
+#include "processdata/ProcessData.h"
+#include "settings/IniFile.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A press firing of `count` points, one a second, as canonical text. The
+// press steps make the reader set the press and vacuum flags.
+TLineList pressFiring(int count, int temperature)
+{
+    TKAV kav;
+    const int steps[][7] = {{700, 700, 180, 0, 0, 0, 1},       {700, 700, 60, 100, 0, 0, 3},
+                            {700, 900, 200, 100, 0, 0, 5},     {900, 920, 20, 100, 0, 0, 6},
+                            {920, 920, 600, 100, 0, 4500, 10}, {920, 700, 0, 0, 0, 0, 9}};
+    for (const auto &s : steps)
+        kav.BurnProgramSteps.Add(TBurnProgramStep{s[0], s[1], s[2], s[3], s[4], s[5], s[6]});
+    for (int i = 0; i < count; ++i)
+        kav.BurnDataPoints.Add(TBurnDataPoint{i, temperature, 98, 3500, 125});
+    TLineList lines;
+    WriteProcessData(lines, kav);
+    return lines;
+}
+
+} // namespace
+
+class TestRenderCommand : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir FDir;
+    QString FFiring;
+
+    QString out(const QString &name) const { return FDir.filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        TestSupport::UsePrivateSettings();
+        QVERIFY(FDir.isValid());
+        FFiring = FDir.filePath(QStringLiteral("firing.dat"));
+        TestSupport::WriteFile(FFiring, pressFiring(120, 760).ToBytes());
+    }
+
+    void drawsWithTheBackground()
+    {
+        const auto result = TestSupport::RunCli({"render", FFiring, out("plain.png")});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.out.isEmpty());
+        const QImage image(out("plain.png"));
+        QCOMPARE(image.size(), QSize(800, 400));
+        QCOMPARE(image.pixel(799, 0), qRgb(253, 253, 253));
+        QCOMPARE(image.pixel(799, 399), qRgb(226, 226, 226));
+        // Press data: the plot starts 118 pixels from the left, y axis black.
+        QCOMPARE(image.pixel(118, 200), qRgb(0, 0, 0));
+    }
+
+    void readout_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("°C, mm") << QStringList{"--mouse", "600,200"}
+                                << QByteArray("Vakuum: 98 %, Temperatur: 760 °C, Pressdruck: 3.5 Bar, Pressweg: 12.5 mm, Zeit: 1:31 min\n");
+        QTest::newRow("°F, inch") << QStringList{"--mouse", "600,200", "--fahrenheit", "--inch"}
+                                  << QByteArray("Vakuum: 98 %, Temperatur: 1400 °F, Pressdruck: 3.5 Bar, Pressweg: 0.5 in, Zeit: 1:31 min\n");
+        QTest::newRow("zoomed to the second half") << QStringList{"--mouse", "119,200", "--xzoom", "2", "--xscroll", "1"}
+                                                   << QByteArray("Vakuum: 98 %, Temperatur: 760 °C, Pressdruck: 3.5 Bar, Pressweg: 12.5 mm, Zeit: 1:00 min\n");
+        QTest::newRow("outside the plot") << QStringList{"--mouse", "20,200"} << QByteArray();
+    }
+    void readout()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, line);
+        const auto result = TestSupport::RunCli(QStringList{"render", FFiring, out("readout.png")} + options);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, line);
+        QVERIFY(!QImage(out("readout.png")).isNull());
+    }
+
+    void sizeAndView()
+    {
+        const auto result = TestSupport::RunCli({"render", FFiring, out("sized.png"), "--size", "640x300", "--yzoom", "2", "--yscroll", "1"});
+        QCOMPARE(result.exitCode, 0);
+        const QImage image(out("sized.png"));
+        QCOMPARE(image.size(), QSize(640, 300));
+        // At y zoom 2 the upper half is shown: 3.5 bar lies inside it, while
+        // 760 °C and 12.5 mm lie below it and run along the bottom edge (plot
+        // bottom 300 - 65), the press distance drawn last.
+        QCOMPARE(image.pixel(400, 25 + 2 * 210 - qRound(3500 * 210 / 5400.0 * 2)), qRgb(128, 128, 0));
+        QCOMPARE(image.pixel(400, 235), qRgb(128, 0, 0));
+    }
+
+    void databaseRecord()
+    {
+        QTemporaryDir dir;
+        const QString index = dir.filePath(QStringLiteral("records.dat"));
+        {
+            TKAVDataBase database;
+            QVERIFY(database.OpenDB(index));
+            QCOMPARE(database.Add(pressFiring(50, 500), QStringLiteral("a.dat")), 0);
+            QCOMPARE(database.Add(pressFiring(50, 900), QStringLiteral("b.dat")), 1);
+        }
+        auto result = TestSupport::RunCli({"render", index, out("record.png"), "--record", "1", "--mouse", "500,200"});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.out.contains("Temperatur: 900 °C"));
+        result = TestSupport::RunCli({"render", index, out("record.png"), "--record", "2"});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.err.contains("no record 2"));
+        const QString missing = dir.filePath(QStringLiteral("none.dat"));
+        result = TestSupport::RunCli({"render", missing, out("record.png"), "--record", "0"});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(!QFile::exists(missing)); // drawing never creates a database
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("no output") << QStringList{"render", "firing.dat"} << 2;
+        QTest::newRow("bad size") << QStringList{"render", "firing.dat", "x.png", "--size", "0x300"} << 2;
+        QTest::newRow("size without height") << QStringList{"render", "firing.dat", "x.png", "--size", "300"} << 2;
+        QTest::newRow("zoom not a number") << QStringList{"render", "firing.dat", "x.png", "--xzoom", "big"} << 2;
+        QTest::newRow("mouse without y") << QStringList{"render", "firing.dat", "x.png", "--mouse", "5"} << 2;
+        QTest::newRow("unknown option") << QStringList{"render", "firing.dat", "x.png", "--colour"} << 2;
+        QTest::newRow("missing file") << QStringList{"render", "absent.dat", "x.png"} << 1;
+        QTest::newRow("too small to lay out") << QStringList{"render", "firing.dat", "x.png", "--size", "300x90"} << 1;
+    }
+    void failures()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        for (QString &arg : args)
+            if (arg.endsWith(QLatin1String(".dat")) || arg.endsWith(QLatin1String(".png")))
+                arg = FDir.filePath(arg);
+        const auto result = TestSupport::RunCli(args);
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY(!result.err.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestRenderCommand)
+#include "test_rendercommand.moc"
