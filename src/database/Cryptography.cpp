@@ -115,26 +115,25 @@ bool IsEncrypted(QByteArrayView bytes)
 
 void CryptStream(QByteArrayView source, QByteArray &destination, unsigned char mode)
 {
-    destination.clear();
+    // The destination's buffer is reused (resize keeps its capacity), so
+    // repeated calls do not fault in fresh pages for every file.
     const auto markerSize = static_cast<qsizetype>(kCryptMarker.size());
     const auto *in = reinterpret_cast<const unsigned char *>(source.data());
     if (mode == kCryptEncrypt) {
-        QByteArray result(markerSize + source.size(), Qt::Uninitialized);
-        auto *out = reinterpret_cast<unsigned char *>(result.data());
+        destination.resize(markerSize + source.size());
+        auto *out = reinterpret_cast<unsigned char *>(destination.data());
         std::memcpy(out, kCryptMarker.data(), kCryptMarker.size());
         if (!transform(true, in, source.size(), out + markerSize))
-            result.truncate(markerSize);
-        destination = std::move(result);
+            destination.resize(markerSize);
         return;
     }
-    if (source.size() < markerSize)
-        return;
-    if (!IsEncrypted(source)) {
-        destination = source.toByteArray();
+    if (source.size() < markerSize || !IsEncrypted(source)) {
+        // Fewer bytes than the marker read as nothing; other content is plain.
+        destination = source.size() < markerSize ? QByteArray() : source.toByteArray();
         return;
     }
     const qsizetype n = source.size() - markerSize;
-    QByteArray result(n, Qt::Uninitialized);
-    if (transform(false, in + markerSize, n, reinterpret_cast<unsigned char *>(result.data())))
-        destination = std::move(result);
+    destination.resize(n);
+    if (!transform(false, in + markerSize, n, reinterpret_cast<unsigned char *>(destination.data())))
+        destination.clear();
 }

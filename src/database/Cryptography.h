@@ -25,8 +25,9 @@ inline constexpr std::array<unsigned char, 10> kCryptMarker = {
 
 // Replaces destination by the encrypted (mode == kCryptEncrypt) or decrypted
 // form of the whole source. Decrypting fewer than 10 bytes yields nothing;
-// decrypting content without the marker copies it unchanged. A failure of the
-// cipher library ends the operation silently with what was written so far.
+// decrypting content without the marker copies it unchanged. Source and
+// destination must not share memory. A failure of the cipher library ends
+// the operation silently with what was written so far.
 void CryptStream(QByteArrayView source, QByteArray &destination, unsigned char mode);
 
 // True when the bytes start with the marker.

@@ -58,6 +58,7 @@ TKAVDataBase::TKAVDataBase(TErrorSink *errorSink)
 void TKAVDataBase::Clear()
 {
     FFPI = TFPI{};
+    FIndexOnDisk = TIndexOnDisk::Unknown;
     FActualRecord = -1;
     FDBRecordFiles.Clear();
 }
@@ -195,6 +196,7 @@ void TKAVDataBase::AdoptOpenedLocation(const QString &indexPath, const QString &
 bool TKAVDataBase::OpenDB(const QString &AFN)
 {
     Clear();
+    FIndexOnDisk = TIndexOnDisk::Unknown;
     FOpenError.clear();
     FFPI.strOrgFN = AFN;
     if (!SplitFileName(FFPI) || FFPI.strPath.isEmpty() || FFPI.strName.isEmpty()) {
@@ -249,19 +251,27 @@ bool TKAVDataBase::OpenDB(const QString &AFN)
 
 bool TKAVDataBase::SaveIndex(bool skipWhenUnchanged)
 {
+    const bool encrypt = Settings().UseEncryption;
+    // Known to match: nothing changed since the last write or check.
+    if (skipWhenUnchanged && FIndexOnDisk == (encrypt ? TIndexOnDisk::Encrypted : TIndexOnDisk::Plain))
+        return true;
     const TLineList index = BuildIndexList(FDBHeader, FDBRecordOrgNames, FDBRecordFiles);
     if (skipWhenUnchanged) {
         QByteArray bytes = index.ToBytes();
-        if (Settings().UseEncryption) {
+        if (encrypt) {
             QByteArray encrypted;
             CryptStream(bytes, encrypted, kCryptEncrypt);
             bytes = std::move(encrypted);
         }
         QByteArray onDisk;
-        if (FileStore::ReadWholeFile(FFPI.strCompleteFN, onDisk) && onDisk == bytes)
+        if (FileStore::ReadWholeFile(FFPI.strCompleteFN, onDisk) && onDisk == bytes) {
+            FIndexOnDisk = encrypt ? TIndexOnDisk::Encrypted : TIndexOnDisk::Plain;
             return true;
+        }
     }
-    return SaveListToFile(index, FFPI.strCompleteFN);
+    const bool saved = SaveListToFile(index, FFPI.strCompleteFN);
+    FIndexOnDisk = !saved ? TIndexOnDisk::Unknown : encrypt ? TIndexOnDisk::Encrypted : TIndexOnDisk::Plain;
+    return saved;
 }
 
 bool TKAVDataBase::RecordBytes(int i, QByteArray &bytes, QString *error) const

@@ -123,6 +123,10 @@ private:
     int FActualRecord = -1;
     TErrorSink *FErrorSink = nullptr;
     QString FOpenError;
+    // Whether the index file is known to hold exactly the image of the lists
+    // (so SetRecord, which leaves the lists alone, need not rewrite it).
+    enum class TIndexOnDisk { Unknown, Plain, Encrypted };
+    TIndexOnDisk FIndexOnDisk = TIndexOnDisk::Unknown;
     TNameSource FNameSource = [](const std::function<bool(const QString &)> &isTaken) {
         return MakeUniqueName(isTaken);
     };

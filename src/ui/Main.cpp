@@ -1,8 +1,271 @@
 #include "Main.h"
+#include "ui_Main.h"
+
+#include "Centering.h"
+#include "KavistoApplication.h"
+#include "VersionInfo.h"
+#include "core/DebugChannel.h"
+#include "core/Utilities.h"
+#include "settings/IniFile.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+TKAV CurrentKAV;
+TfrmKAVMain *frmKAVMain = nullptr;
+
+namespace {
+
+constexpr int kFontPixelHeight = 11;
+constexpr int kTitlePixelHeight = 24;
+
+// The bounding rectangle of all screens.
+QRect VirtualDesktop()
+{
+    QRect desktop;
+    for (const QScreen *screen : QGuiApplication::screens())
+        desktop |= screen->geometry();
+    return desktop;
+}
+
+} // namespace
 
 TfrmKAVMain::TfrmKAVMain(QWidget *parent)
     : QMainWindow(parent)
+    , ui(new Ui::TfrmKAVMain)
 {
-    setObjectName(QStringLiteral("frmKAVMain"));
-    setWindowTitle(QStringLiteral("OVEL KAV "));
+    ui->setupUi(this);
+    if (!frmKAVMain)
+        frmKAVMain = this;
+    FormCreate();
+}
+
+TfrmKAVMain::~TfrmKAVMain()
+{
+    // The channel must not keep writing into a window that is gone.
+    DebugChannel(TDebugModule::Main).Connect(nullptr);
+    if (frmKAVMain == this)
+        frmKAVMain = nullptr;
+    delete ui;
+}
+
+void TfrmKAVMain::FormCreate()
+{
+    QFont font = QFont();
+    font.setPixelSize(kFontPixelHeight);
+    setFont(font);
+    QFont titleFont = font;
+    titleFont.setBold(true);
+    titleFont.setPixelSize(kTitlePixelHeight);
+    ui->lblApplicationTitle->setFont(titleFont);
+    ui->lblApplicationTitle->adjustSize();
+    // Value fields are white and framed; the job edit area and the comment
+    // panel are cream.
+    ui->Gradient1->setStyleSheet(QStringLiteral(
+        "QLabel[kavField=\"value\"] { background-color: white; border: 1px solid #9aa8b6; color: black; }"
+        "QFrame[kavField=\"cream\"] { background-color: #fffbf0; border: 1px solid #c3ccd5; border-radius: 3px; }"
+        "QFrame#shpVkrValLiftPos1, QFrame#shpVkrValLiftPos2, QFrame#shpVkrValLiftPos3"
+        " { background-color: white; border: 1px solid #9aa8b6; }"));
+
+    InitAllStrings();
+    // Panels in this toolkit carry no caption of their own, so there is
+    // nothing to empty for the layout panels.
+    CenterLabel(ui->pnlApplicationTitle, ui->lblApplicationTitle);
+    // The gradient is the client area itself and stretches with it.
+
+    CurrentKAV.Clear();
+    SetUpGraphArea();
+    FProcessDataList.Clear();
+    FKAVDatabase.Clear();
+
+    ui->edZoomX->setText(QString::asprintf("%dx", ui->tbXScale->value()));
+    ui->edZoomY->setText(QString::asprintf("%dx", ui->tbYScale->maximum() - ui->tbYScale->value() + 1));
+    ui->memoNotiz->clear();
+    ui->lblDataBaseFile->setText(QStringLiteral("---"));
+
+    const QString programPath = QCoreApplication::applicationFilePath();
+    LoadSettings(VirtualDesktop(), programPath);
+    FVersion = GetVersionText(programPath);
+    Settings().Ver = FVersion;
+    PlaceWindow(Settings().MainLeft, Settings().MainTop, Settings().MainWidth, Settings().MainHeight);
+
+    FDataRecordChanged = false;
+    FSearchIndexList.assign(5, 0);
+    FSearchIndexMax = 0;
+    FSearchInProgress = false;
+
+    SelectTemperatureUnit(Settings().UnitsTemperature);
+    SelectLengthUnit(Settings().UnitsLenght);
+    UpdateUnitLabels();
+    // The program panels are drawn without a bevel by design.
+    CheckLanguageMenu();
+    MakeLabelsTransparent();
+    ConnectEvents();
+}
+
+void TfrmKAVMain::MakeLabelsTransparent()
+{
+    // Captions and units show the panel behind them; value fields keep their
+    // white framed look from the window's style sheet.
+    const auto labels = ui->sbDataContents->findChildren<QLabel *>();
+    for (QLabel *label : labels)
+        label->setAutoFillBackground(false);
+    const auto jobLabels = ui->sbProgContents->findChildren<QLabel *>();
+    for (QLabel *label : jobLabels)
+        label->setAutoFillBackground(false);
+}
+
+void TfrmKAVMain::ConnectEvents()
+{
+    connect(ui->mnSMenuDBExit, &QAction::triggered, this, &TfrmKAVMain::mnSMenuDBExitClick);
+    connect(ui->mnSSMenuSetupLangGER, &QAction::triggered, this, &TfrmKAVMain::mnSSMenuSetupLangGERClick);
+    connect(ui->mnSSMenuSetupLangENU, &QAction::triggered, this, &TfrmKAVMain::mnSSMenuSetupLangENUClick);
+    connect(ui->mnSSMenuSetupLangFRA, &QAction::triggered, this, &TfrmKAVMain::mnSSMenuSetupLangFRAClick);
+    connect(ui->mnSMenuInfoInfo, &QAction::triggered, this, &TfrmKAVMain::mnSMenuInfoInfoClick);
+    connect(ui->mnSMenuSetupDebugOn, &QAction::triggered, this, &TfrmKAVMain::mnSMenuSetupDebugOnClick);
+    connect(ui->rszSMenuSetupPrint, &QAction::triggered, this, &TfrmKAVMain::rszSMenuSetupPrintClick);
+
+    connect(ui->sbXMove, &QScrollBar::valueChanged, this, &TfrmKAVMain::ScaleChange);
+    connect(ui->sbYMove, &QScrollBar::valueChanged, this, &TfrmKAVMain::ScaleChange);
+    connect(ui->tbXScale, &QSlider::valueChanged, this, &TfrmKAVMain::tbScaleXChange);
+    connect(ui->tbYScale, &QSlider::valueChanged, this, &TfrmKAVMain::tbScaleYChange);
+    connect(ui->Splitter1, &QSplitter::splitterMoved, this, &TfrmKAVMain::AdjustGraphArea);
+
+    ui->pnlApplicationTitle->installEventFilter(this);
+    ui->pnlGraph->installEventFilter(this);
+    ui->imgGraph->installEventFilter(this);
+    for (QObject *source : {static_cast<QObject *>(ui->pnlLogo), static_cast<QObject *>(ui->lblDataBaseFile),
+                            static_cast<QObject *>(ui->pnlMemo), static_cast<QObject *>(ui->lblComment)})
+        source->installEventFilter(this);
+    ui->sbDataContents->installEventFilter(this);
+    // Every wheel event of this window passes the application first.
+    qApp->installEventFilter(this);
+}
+
+void TfrmKAVMain::PlaceWindow(int left, int top, int width, int height)
+{
+    // Positions and sizes are those of the outer frame. Until the window
+    // system has framed the window the frame adds nothing; FormShow corrects
+    // the size once the frame is known.
+    move(left, top);
+    resize(qMax(width - FFrameExtra.width(), minimumWidth()), qMax(height - FFrameExtra.height(), minimumHeight()));
+}
+
+void TfrmKAVMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (FShownOnce)
+        return;
+    FShownOnce = true;
+    const QSize extra = frameGeometry().size() - size();
+    if (extra != FFrameExtra && extra.width() >= 0 && extra.height() >= 0) {
+        FFrameExtra = extra;
+        setMinimumSize(600 - extra.width() > 0 ? 600 - extra.width() : 1, 470 - extra.height() > 0 ? 470 - extra.height() : 1);
+        PlaceWindow(Settings().MainLeft, Settings().MainTop, Settings().MainWidth, Settings().MainHeight);
+    }
+    FormShow();
+}
+
+void TfrmKAVMain::FormShow()
+{
+    ShowProcessData(FProcessDataList, CurrentKAV);
+    ScaleChange();
+}
+
+void TfrmKAVMain::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+    QMainWindow::closeEvent(event);
+}
+
+bool TfrmKAVMain::FormCloseQuery()
+{
+    // Closing is always allowed.
+    return true;
+}
+
+void TfrmKAVMain::FormClose()
+{
+    if (FClosed)
+        return;
+    FClosed = true;
+    const QRect frame = frameGeometry();
+    Settings().MainLeft = frame.x();
+    Settings().MainTop = frame.y();
+    Settings().MainHeight = frame.height();
+    Settings().MainWidth = frame.width();
+    SaveSettings();
+}
+
+void TfrmKAVMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TfrmKAVMain::FormResize()
+{
+    AdjustGraphArea();
+}
+
+void TfrmKAVMain::pnlApplicationTitleResize()
+{
+    CenterLabel(ui->pnlApplicationTitle, ui->lblApplicationTitle);
+}
+
+bool TfrmKAVMain::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Wheel:
+        // The wheel neither zooms nor scrolls anything in this window.
+        if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->window() == this) {
+            FormMouseWheel();
+            return true;
+        }
+        break;
+    case QEvent::Resize:
+        if (watched == ui->pnlApplicationTitle)
+            pnlApplicationTitleResize();
+        else if (watched == ui->pnlGraph) {
+            PlaceGraphControls();
+            AdjustGraphArea();
+        } else if (watched == ui->sbDataContents)
+            FitVelkoraPanel();
+        break;
+    case QEvent::MouseMove:
+        if (watched == ui->imgGraph) {
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            imgGraphMouseMove(watched, at.x(), at.y());
+        } else if (IsDragSource(watched) && FDragData.DragActive)
+            DragMouseMove(watched);
+        break;
+    case QEvent::MouseButtonPress:
+        if (IsDragSource(watched))
+            DragMouseDown(watched, static_cast<QMouseEvent *>(event)->position().toPoint());
+        break;
+    case QEvent::MouseButtonRelease:
+        if (IsDragSource(watched))
+            DragMouseUp(watched);
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmKAVMain::FormMouseWheel()
+{
+    // Marked as handled by the caller; nothing else happens.
+}
+
+void TfrmKAVMain::mnSMenuDBExitClick()
+{
+    close();
 }

@@ -1,8 +1,137 @@
 #pragma once
+// The main window: the record view (job data, program panels, comment), the
+// firing-curve graph with its zoom and scroll controls, the status bar with
+// the record counter, and the menus. Its work is split over several files:
+// Main.cpp (creation, first show, closing, placement), MainLanguage.cpp
+// (captions and the language menu), MainRecordView.cpp (showing a record),
+// MainGraph.cpp (graph controls) and MainAuxWindows.cpp (about box and debug
+// output).
+
+#include "core/DataTypes.h"
+#include "core/LineList.h"
+#include "database/Database.h"
+#include "Image.h"
+
 #include <QMainWindow>
+#include <QPoint>
+#include <QPointer>
+#include <cstdint>
+#include <vector>
+
+namespace Ui { class TfrmKAVMain; }
+
+class QLabel;
+class QPlainTextEdit;
+class TDebugTarget;
+
+// The firing data set of the record on screen, for the whole run.
+extern TKAV CurrentKAV;
+
+// Mouse-drag state of the graph area: while a button pressed over one of the
+// drag sources is held, the graph read-out stays as it is.
+struct TDragData {
+    bool DragActive = false;
+    QPointer<QObject> ActiveControl;
+    QPoint StartDrag;
+};
 
 class TfrmKAVMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit TfrmKAVMain(QWidget *parent = nullptr);
+    ~TfrmKAVMain() override;
+
+    // Record view
+    void ShowProcessData(const TLineList &list, TKAV &kav);
+    void ShowProgramValues();
+    void ShowVelkoraProgram();
+
+    // Captions and language
+    void InitAllStrings();
+    void UpdateUnitLabels();
+    void CheckLanguageMenu();
+    void SelectLanguage(const QString &code);
+
+    // Graph view
+    void AdjustGraphArea();
+    void UpdateGraph();
+    // The scroll values handed to the graph for the current controls and
+    // slider direction (in plot widths and plot heights).
+    double GraphXScroll() const;
+    double GraphYScroll() const;
+
+    const QString &Version() const { return FVersion; }
+    const TDragData &DragData() const { return FDragData; }
+    TLineList &ProcessDataList() { return FProcessDataList; }
+    TKAVDataBase &Database() { return FKAVDatabase; }
+
+public slots:
+    void mnSMenuDBExitClick();
+    void mnSSMenuSetupLangGERClick();
+    void mnSSMenuSetupLangENUClick();
+    void mnSSMenuSetupLangFRAClick();
+    void mnSMenuInfoInfoClick();
+    void mnSMenuSetupDebugOnClick();
+    void rszSMenuSetupPrintClick();
+
+    void ScaleChange();
+    void tbScaleXChange();
+    void tbScaleYChange();
+    void imgGraphMouseMove(QObject *sender, int x, int y);
+    void DragMouseDown(QObject *sender, const QPoint &position);
+    void DragMouseUp(QObject *sender);
+    void DragMouseMove(QObject *sender);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+    void FormResize();
+    void FormMouseWheel();
+    void pnlApplicationTitleResize();
+    void ConnectEvents();
+    void PlaceWindow(int left, int top, int width, int height);
+    void MakeLabelsTransparent();
+    void RestoreLanguageCheck();
+
+    // Record view helpers
+    void HideProgramPanels();
+    void ShowCeramicLayout(bool twoRises);
+    void ShowPressLayout();
+    void ClearFirstRiseValues();
+    QString TemperatureText(int32_t celsius) const;
+    QString SlewRateText(int32_t celsiusPerMinute) const;
+
+    // Graph helpers
+    void SetUpGraphArea();
+    void PlaceGraphControls();
+    void FitVelkoraPanel();
+    void DrawGraphBitmapIntoImage();
+    bool IsDragSource(const QObject *object) const;
+
+    Ui::TfrmKAVMain *ui;
+    TDragData FDragData;
+    TDebugTarget *FDbg = nullptr;
+    TLineList FProcessDataList;
+    TKAVDataBase FKAVDatabase;
+    bool FDataRecordChanged = false;
+    QString FVersion;
+    std::vector<int32_t> FSearchIndexList;
+    int32_t FSearchIndexMax = 0;
+    bool FSearchInProgress = false;
+
+    QAction *FCheckedLanguage = nullptr;
+    bool FShownOnce = false;
+    bool FClosed = false;
+    QSize FFrameExtra; // outer frame minus client size, once known
 };
+
+// The one main window of the program; null before it is created.
+extern TfrmKAVMain *frmKAVMain;

@@ -1,11 +1,6 @@
-#include "Main.h"
-
-#include <QApplication>
+#include "Startup.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    TfrmKAVMain window;
-    window.show();
-    return app.exec();
+    return RunKavisto(argc, argv);
 }

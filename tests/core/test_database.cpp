@@ -321,6 +321,13 @@ private slots:
         FileStore::CutWrite(1, 0);
         QVERIFY(db.SetRecord(0, record(5)));
         QVERIFY(!FileStore::CutWriteHappened());
+        // Also when the index was only read, not written, in this session.
+        TKAVDataBase again;
+        QVERIFY(again.OpenDB(dir() + "/Lab.dat"));
+        FileStore::CutWrite(2, 0); // the two record writes pass, a third write is cut
+        QVERIFY(again.SetRecord(0, record(6)));
+        QVERIFY(again.SetRecord(0, record(5)));
+        QVERIFY(!FileStore::CutWriteHappened());
         FileStore::CancelCutWrite();
         QCOMPARE(db.GetRecord(0), record(5));
     }

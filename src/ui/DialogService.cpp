@@ -1,0 +1,164 @@
+#include "DialogService.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::StandardButton ToQt(TMessageButton button)
+{
+    switch (button) {
+    case TMessageButton::Ok: return QMessageBox::Ok;
+    case TMessageButton::Cancel: return QMessageBox::Cancel;
+    case TMessageButton::Yes: return QMessageBox::Yes;
+    case TMessageButton::No: return QMessageBox::No;
+    case TMessageButton::None: break;
+    }
+    return QMessageBox::NoButton;
+}
+
+TMessageButton FromQt(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok: return TMessageButton::Ok;
+    case QMessageBox::Cancel: return TMessageButton::Cancel;
+    case QMessageBox::Yes: return TMessageButton::Yes;
+    case QMessageBox::No: return TMessageButton::No;
+    default: return TMessageButton::None;
+    }
+}
+
+class TQtDialogService final : public TDialogService {
+public:
+    TMessageButton Message(QWidget *parent, TMessageKind kind, const QString &text,
+                           TMessageButtons buttons, TMessageButton defaultButton) override
+    {
+        const TMessageBoxTexts &texts = MessageBoxTexts();
+        QMessageBox box(parent);
+        switch (kind) {
+        case TMessageKind::Error:
+            box.setIcon(QMessageBox::Critical);
+            box.setWindowTitle(texts.ErrorTitle);
+            break;
+        case TMessageKind::Confirmation:
+            box.setIcon(QMessageBox::Question);
+            box.setWindowTitle(texts.ConfirmationTitle);
+            break;
+        case TMessageKind::Information:
+            box.setIcon(QMessageBox::Information);
+            box.setWindowTitle(texts.InformationTitle);
+            break;
+        }
+        box.setText(MessageTextForDisplay(text));
+        box.setTextFormat(Qt::PlainText);
+        const std::pair<TMessageButton, QString> labels[] = {
+            {TMessageButton::Ok, texts.Ok}, {TMessageButton::Yes, texts.Yes},
+            {TMessageButton::No, texts.No}, {TMessageButton::Cancel, texts.Cancel}};
+        for (const auto &[button, label] : labels) {
+            if (!buttons.testFlag(button))
+                continue;
+            QPushButton *push = box.addButton(ToQt(button));
+            push->setText(label);
+            if (button == defaultButton)
+                box.setDefaultButton(push);
+        }
+        if (buttons.testFlag(TMessageButton::Cancel))
+            box.setEscapeButton(QMessageBox::Cancel);
+        box.exec();
+        QAbstractButton *clicked = box.clickedButton();
+        if (!clicked)
+            return buttons.testFlag(TMessageButton::Cancel) ? TMessageButton::Cancel : defaultButton;
+        return FromQt(box.standardButton(clicked));
+    }
+
+    QStringList OpenFiles(QWidget *parent, const TFileDialogRequest &request) override
+    {
+        QFileDialog dialog(parent, request.Title, request.InitialDir);
+        dialog.setNameFilters(FileDialogNameFilters(request.Filter));
+        dialog.setOption(QFileDialog::ReadOnly, false);
+        QString suffix = request.DefaultExt;
+        suffix.remove(QLatin1Char('*')).remove(QLatin1Char('.'));
+        dialog.setDefaultSuffix(suffix);
+        if (request.MultiSelect)
+            dialog.setFileMode(QFileDialog::ExistingFiles);
+        else if (request.FileMustExist)
+            dialog.setFileMode(QFileDialog::ExistingFile);
+        else
+            dialog.setFileMode(QFileDialog::AnyFile);
+        if (!request.FileName.contains(QLatin1Char('*')))
+            dialog.selectFile(request.FileName);
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        return dialog.selectedFiles();
+    }
+
+    bool Print(QWidget *parent, QPrinter &printer) override
+    {
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    bool PrinterSetup(QWidget *parent, QPrinter &printer) override
+    {
+        // Choosing the printer and its options without printing yet.
+        QPrintDialog dialog(&printer, parent);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    bool PageSetup(QWidget *parent, QPrinter &printer) override
+    {
+        QPageSetupDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+};
+
+TDialogService *InstalledService = nullptr;
+
+} // namespace
+
+TDialogService &Dialogs()
+{
+    static TQtDialogService qtService;
+    return InstalledService ? *InstalledService : qtService;
+}
+
+void SetDialogService(TDialogService *service)
+{
+    InstalledService = service;
+}
+
+QString MessageTextForDisplay(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+QStringList FileDialogNameFilters(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList result;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // The description often repeats the pattern already; show it once.
+        if (parts[i].contains(patterns))
+            result << parts[i].left(parts[i].indexOf(patterns)).trimmed() + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        else
+            result << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return result;
+}
+
+TMessageBoxTexts &MessageBoxTexts()
+{
+    static TMessageBoxTexts texts;
+    return texts;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Every modal interaction of the program (message boxes, the file dialog, the
+// print and printer set-up dialogs) goes through one small service. The
+// program uses the real dialogs; tests install a service that records the
+// questions and answers them from a script.
+
+#include <QFlags>
+#include <QString>
+#include <QStringList>
+
+class QPrinter;
+class QWidget;
+
+enum class TMessageKind { Error, Confirmation, Information };
+
+enum class TMessageButton { None = 0, Ok = 1, Cancel = 2, Yes = 4, No = 8 };
+Q_DECLARE_FLAGS(TMessageButtons, TMessageButton)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TMessageButtons)
+
+// The set-up of the open dialog for one purpose.
+struct TFileDialogRequest {
+    QString Title;
+    QString InitialDir;
+    QString FileName;       // preset file name, may be a pattern like "*.dat"
+    QString DefaultExt;     // e.g. "*.dat"
+    QString Filter;         // description|pattern pairs joined by "|"
+    bool FileMustExist = true;
+    bool MultiSelect = false;
+};
+
+class TDialogService {
+public:
+    virtual ~TDialogService() = default;
+
+    // Shows a modal message box; returns the button pressed (the default
+    // button's opposite when the box is closed without a button is up to the
+    // implementation: the Qt one reports Cancel when Cancel is offered).
+    virtual TMessageButton Message(QWidget *parent, TMessageKind kind, const QString &text,
+                                   TMessageButtons buttons, TMessageButton defaultButton) = 0;
+    // The chosen files, empty when cancelled.
+    virtual QStringList OpenFiles(QWidget *parent, const TFileDialogRequest &request) = 0;
+    // True when the user confirmed; the printer carries the choices.
+    virtual bool Print(QWidget *parent, QPrinter &printer) = 0;
+    virtual bool PrinterSetup(QWidget *parent, QPrinter &printer) = 0;
+    virtual bool PageSetup(QWidget *parent, QPrinter &printer) = 0;
+};
+
+// The service in use; the Qt dialogs unless a test installed another one.
+TDialogService &Dialogs();
+// Installs a service (not owned); nullptr returns to the Qt dialogs.
+void SetDialogService(TDialogService *service);
+
+// Message texts separate lines by a line feed followed by a carriage return;
+// a message box shows each such pair as one line break.
+QString MessageTextForDisplay(const QString &text);
+
+// Converts a "description|pattern|description|pattern" filter into the name
+// filters of a Qt file dialog, in order.
+QStringList FileDialogNameFilters(const QString &filter);
+
+// The texts a message box shows besides its message, in the interface
+// language: titles per kind and the standard button texts.
+struct TMessageBoxTexts {
+    QString ErrorTitle = QStringLiteral("Fehler");
+    QString ConfirmationTitle = QStringLiteral("Bestätigung");
+    QString InformationTitle = QStringLiteral("Information");
+    QString Ok = QStringLiteral("OK");
+    QString Cancel = QStringLiteral("Abbrechen");
+    QString Yes = QStringLiteral("Ja");
+    QString No = QStringLiteral("Nein");
+};
+TMessageBoxTexts &MessageBoxTexts();

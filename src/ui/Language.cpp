@@ -1,0 +1,59 @@
+#include "Language.h"
+
+#include "DialogService.h"
+#include "core/ResourceStrings.h"
+#include "settings/IniFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#ifndef KAVISTO_DATA_FROM_BIN
+#define KAVISTO_DATA_FROM_BIN "../share/kavisto"
+#endif
+
+QStringList LanguageModuleFolders(const QString &programPath)
+{
+    const QString programFolder = QFileInfo(programPath).absolutePath();
+    return {programFolder, QDir::cleanPath(programFolder + QStringLiteral("/") + QStringLiteral(KAVISTO_DATA_FROM_BIN))};
+}
+
+QString LoadInterfaceLanguage(const QString &programPath, const QStringList &folders)
+{
+    ResetStringTable();
+    const QString code = ReadLocaleOverride(programPath);
+    QString inUse = QStringLiteral("de-DE");
+    if (code != inUse) {
+        for (const QString &folder : folders) {
+            if (LoadLanguageModule(folder, code)) {
+                inUse = code;
+                break;
+            }
+        }
+    }
+    SelectMessageBoxLanguage(inUse);
+    return inUse;
+}
+
+void SelectMessageBoxLanguage(const QString &code)
+{
+    TMessageBoxTexts &texts = MessageBoxTexts();
+    if (code == QLatin1String("ENU")) {
+        texts.ErrorTitle = QStringLiteral("Error");
+        texts.ConfirmationTitle = QStringLiteral("Confirmation");
+        texts.InformationTitle = QStringLiteral("Information");
+        texts.Ok = QStringLiteral("OK");
+        texts.Cancel = QStringLiteral("Cancel");
+        texts.Yes = QStringLiteral("Yes");
+        texts.No = QStringLiteral("No");
+    } else if (code == QLatin1String("FRA")) {
+        texts.ErrorTitle = QStringLiteral("Erreur");
+        texts.ConfirmationTitle = QStringLiteral("Confirmation");
+        texts.InformationTitle = QStringLiteral("Information");
+        texts.Ok = QStringLiteral("OK");
+        texts.Cancel = QStringLiteral("Annuler");
+        texts.Yes = QStringLiteral("Oui");
+        texts.No = QStringLiteral("Non");
+    } else {
+        texts = TMessageBoxTexts();
+    }
+}

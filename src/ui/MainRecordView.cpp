@@ -1,0 +1,327 @@
+// The record view: job data, the editable fields, the comment and the program
+// parameters in one of five panel layouts (no program, one rise, two rises,
+// press, sintering program).
+#include "Main.h"
+#include "ui_Main.h"
+
+#include "core/Utilities.h"
+#include "processdata/ProcessData.h"
+#include "settings/IniFile.h"
+
+#include <QLocale>
+
+namespace {
+
+const QString kMissing = QStringLiteral("---");
+
+// Panels stand at top 2 of the program area.
+constexpr int kPanelTop = 2;
+// The sintering panel's design width and its columns.
+constexpr int kVelkoraLeft = 4;
+constexpr int kVelkoraWidth = 286;
+
+bool FahrenheitSelected()
+{
+    return Settings().UnitsTemperature == 1;
+}
+
+// A rate in degrees per minute as shown: under °F the size of a degree
+// changes but a rate has no zero point to shift, so 60 °C/min is 108 °F/min.
+int DisplaySlewRate(int32_t celsiusPerMinute)
+{
+    if (!FahrenheitSelected())
+        return celsiusPerMinute;
+    return static_cast<int>(RoundHalfEven(celsiusPerMinute * 9.0 / 5.0));
+}
+
+QString TimeText(int32_t seconds)
+{
+    return FormatSeconds(seconds);
+}
+
+QString IntegerText(int32_t value)
+{
+    return QString::asprintf("%d", value);
+}
+
+// Thousandths of a bar as bar with one decimal, with the user's decimal separator.
+QString PressureText(int32_t thousandths)
+{
+    QString text = QString::asprintf("%2.1f", thousandths / 1000.0);
+    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return text;
+}
+
+// A stored sintering value: shown as stored, except that under °F a text that
+// is the plain decimal form of its number is converted like the ceramic
+// values. "---" and empty texts stay as they are.
+QString VelkoraTemperature(const QString &text, int32_t number)
+{
+    if (FahrenheitSelected() && text == QString::number(number))
+        return QString::number(DisplayTemperature(number));
+    return text;
+}
+
+QString VelkoraSlewRate(const QString &text, int32_t number)
+{
+    if (FahrenheitSelected() && text == QString::number(number))
+        return QString::number(DisplaySlewRate(number));
+    return text;
+}
+
+// Puts a column panel in place and lets its rows follow its width.
+void PlaceColumn(QWidget *panel, int left, int width)
+{
+    panel->setGeometry(left, kPanelTop, width, panel->height());
+    for (QWidget *child : panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->inherits("TImage"))
+            child->move((width - child->width()) / 2, child->y());
+        else if (child->x() + child->width() != width - 2)
+            child->setGeometry(child->x(), child->y(), width - 2 - child->x(), child->height());
+    }
+}
+
+} // namespace
+
+QString TfrmKAVMain::TemperatureText(int32_t celsius) const
+{
+    return QString::asprintf("%d", DisplayTemperature(celsius));
+}
+
+QString TfrmKAVMain::SlewRateText(int32_t celsiusPerMinute) const
+{
+    return QString::asprintf("%d", DisplaySlewRate(celsiusPerMinute));
+}
+
+void TfrmKAVMain::ShowProcessData(const TLineList &list, TKAV &kav)
+{
+    ReadProcessData(list, kav);
+
+    ui->lblValDeviceNo->setText(kav.str60serial_number);
+    ui->lblValSaveDate->setText(kav.strSaveDate);
+    ui->lblValSaveTime->setText(kav.strSaveTime);
+    ui->lblValDeviceType->setText(kav.strDeviceType);
+    ui->edDataNotice->setText(kav.str60job_comment);
+    ui->edDataName->setText(kav.str60job_name);
+    ui->edDataOrderNo->setText(kav.str60job_number);
+    ui->lblValMaterial->setText(kav.str60material_name);
+    ui->lblValProgram->setText(kav.str60program_name);
+    ui->lblValOperator->setText(kav.str60user_name);
+    ui->memoNotiz->clear();
+    for (const QString &line : kav.Comments)
+        ui->memoNotiz->appendPlainText(line);
+
+    if (!kav.bBurnProgramExists) {
+        ShowCeramicLayout(false);
+        ClearFirstRiseValues();
+        for (QLabel *value : ui->pnlProgValuesSlew1->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+            if (value->objectName().startsWith(QLatin1String("lblVal")))
+                value->setText(kMissing);
+        return;
+    }
+    if (kav.bVelkoraExists) {
+        ShowVelkoraProgram();
+        return;
+    }
+    ShowProgramValues();
+    if (kav.bPressureExists)
+        ShowPressLayout();
+    else
+        ShowCeramicLayout(kav.bRise2Exists);
+}
+
+void TfrmKAVMain::ClearFirstRiseValues()
+{
+    for (QLabel *value : {ui->lblValPreDryTemperature, ui->lblValPreDryTime, ui->lblValPreVacuumTime,
+                          ui->lblValSlewRate, ui->lblValRiseTime, ui->lblValVacuumOnTemperature,
+                          ui->lblValBurnTemperature, ui->lblValBurnTime, ui->lblValVacuumTime, ui->lblValVacuum,
+                          ui->lblValCoolTemperature, ui->lblValCoolTime})
+        value->clear();
+}
+
+void TfrmKAVMain::ShowProgramValues()
+{
+    const TKAV &kav = CurrentKAV;
+    const auto slewRate = [this](const QString &text, int32_t number) {
+        return text == kMissing ? kMissing : SlewRateText(number);
+    };
+    ui->lblValPreDryTemperature->setText(TemperatureText(kav.dPreDryTemperature));
+    ui->lblValPreDryTime->setText(TimeText(kav.dPreDryTime));
+    ui->lblValPreVacuumTime->setText(TimeText(kav.dPreVacuumTime));
+    ui->lblValSlewRate->setText(slewRate(kav.strSlewRate, kav.dSlewRate));
+    ui->lblValRiseTime->setText(TimeText(kav.dRiseTime));
+    ui->lblValVacuumOnTemperature->setText(TemperatureText(kav.dVacuumOnTemperature));
+    ui->lblValBurnTemperature->setText(TemperatureText(kav.dBurnTemperature));
+    ui->lblValBurnTime->setText(TimeText(kav.dBurnTime));
+    ui->lblValVacuumTime->setText(TimeText(kav.dVacuumTime));
+    ui->lblValVacuum->setText(IntegerText(kav.dVacuum));
+    ui->lblValCoolTemperature->setText(TemperatureText(kav.dCoolTemperature));
+    ui->lblValCoolTime->setText(TimeText(kav.dCoolTime));
+
+    ui->lblValSlewRate2->setText(slewRate(kav.strSlewRate2, kav.dSlewRate2));
+    ui->lblValRiseTime2->setText(TimeText(kav.dRiseTime2));
+    ui->lblValVacuumOnTemperature2->setText(TemperatureText(kav.dVacuumOnTemperature2));
+    ui->lblValBurnTemperature2->setText(TemperatureText(kav.dBurnTemperature2));
+    ui->lblValBurnTime2->setText(TimeText(kav.dBurnTime2));
+    ui->lblValVacuumTime2->setText(TimeText(kav.dVacuumTime2));
+    ui->lblValVacuum2->setText(IntegerText(kav.dVacuum2));
+
+    ui->lblValPressureStartTemperature->setText(TemperatureText(kav.dPreDryTemperature));
+    ui->lblValPressureTemperature->setText(TemperatureText(kav.dPressureTemperature));
+    ui->lblValPressure->setText(PressureText(kav.dPressure));
+    ui->lblvalPressureTime->setText(TimeText(kav.dPressureTime));
+    ui->lblValPressureTemperature2->setText(TemperatureText(kav.dPressureTemperature2));
+    ui->lblValPressure2->setText(PressureText(kav.dPressure2));
+    ui->lblValPressureTime2->setText(TimeText(kav.dPressureTime2));
+    ui->lblValPressureVacuumTime->setText(TimeText(kav.dVacuumTime));
+    ui->lblValPressureVacuum->setText(IntegerText(kav.dVacuum));
+    ui->lblValPressureCoolTemperature->setText(TemperatureText(kav.dCoolTemperature));
+    ui->lblValPressureCoolTime->setText(TimeText(kav.dCoolTime));
+}
+
+void TfrmKAVMain::HideProgramPanels()
+{
+    for (QWidget *panel : {ui->pnlProgParameter, ui->pnlProgValuesSlew1, ui->pnlProgValuesSlew2, ui->pnlProgUnits,
+                           ui->pnlProgPressure, ui->pnlProgValuePressure, ui->pnlProgPressureUnits,
+                           ui->pnlVelkora})
+        panel->hide();
+}
+
+void TfrmKAVMain::ShowCeramicLayout(bool twoRises)
+{
+    HideProgramPanels();
+    for (QWidget *header : {ui->lblProgParameter, ui->lblProgRise1, ui->lblProgRise2, ui->lblProgUnits})
+        header->hide();
+    const int contentWidth = 279;
+    if (twoRises) {
+        PlaceColumn(ui->pnlProgParameter, 2, 156);
+        PlaceColumn(ui->pnlProgValuesSlew1, 159, 40);
+        PlaceColumn(ui->pnlProgValuesSlew2, 200, 40);
+        ui->Image1->show();
+        ui->Image2->show();
+        ui->pnlProgValuesSlew2->show();
+    } else {
+        PlaceColumn(ui->pnlProgParameter, 2, 186);
+        PlaceColumn(ui->pnlProgValuesSlew1, 190, 50);
+        ui->Image1->hide();
+    }
+    PlaceColumn(ui->pnlProgUnits, 241, 38);
+    ui->pnlProgParameter->show();
+    ui->pnlProgValuesSlew1->show();
+    ui->pnlProgUnits->show();
+    ui->sbDataContents->setMinimumSize(contentWidth + 2, ui->pnlProgParameter->height() + 2 * kPanelTop);
+}
+
+void TfrmKAVMain::ShowPressLayout()
+{
+    HideProgramPanels();
+    for (QWidget *header : {ui->lblProgPressureParameter, ui->lblProgPressureValues, ui->lblProgPressureUnits})
+        header->hide();
+    PlaceColumn(ui->pnlProgPressure, 2, 186);
+    PlaceColumn(ui->pnlProgValuePressure, 190, 50);
+    PlaceColumn(ui->pnlProgPressureUnits, 241, 38);
+    ui->pnlProgPressure->show();
+    ui->pnlProgValuePressure->show();
+    ui->pnlProgPressureUnits->show();
+    ui->sbDataContents->setMinimumSize(281, ui->pnlProgPressure->height() + 2 * kPanelTop);
+}
+
+void TfrmKAVMain::ShowVelkoraProgram()
+{
+    const TKAV &kav = CurrentKAV;
+    HideProgramPanels();
+    for (QWidget *liftRow : {static_cast<QWidget *>(ui->lblProgVkrLiftPos), static_cast<QWidget *>(ui->lblVkrValLiftPos1),
+                             static_cast<QWidget *>(ui->lblVkrValLiftPos2), static_cast<QWidget *>(ui->lblVkrValLiftPos3),
+                             static_cast<QWidget *>(ui->shpVkrValLiftPos1), static_cast<QWidget *>(ui->shpVkrValLiftPos2),
+                             static_cast<QWidget *>(ui->shpVkrValLiftPos3), static_cast<QWidget *>(ui->lblUnitVkrLiftPos)})
+        liftRow->hide();
+
+    struct TRiseColumn {
+        bool Exists;
+        QLabel *SlewRate, *RiseTime, *BurnTemp, *BurnTime, *LiftPos;
+        const QString &SlewRateText, &RiseTimeText, &BurnTempText, &BurnTimeText, &LiftPosText;
+        int32_t SlewRateNumber, BurnTempNumber;
+    };
+    const TRiseColumn rises[] = {
+        {kav.bVelkoraRise1Exists, ui->lblVkrValSlewRate1, ui->lblVkrValRiseTime1, ui->lblVkrValBurnTemp1,
+         ui->lblVkrValBurnTime1, ui->lblVkrValLiftPos1, kav.strSlewRate, kav.strRiseTime, kav.strBurnTemperature,
+         kav.strBurnTime, kav.strRiseLiftPos, kav.dSlewRate, kav.dBurnTemperature},
+        {kav.bVelkoraRise2Exists, ui->lblVkrValSlewRate2, ui->lblVkrValRiseTime2, ui->lblVkrValBurnTemp2,
+         ui->lblVkrValBurnTime2, ui->lblVkrValLiftPos2, kav.strSlewRate2, kav.strRiseTime2, kav.strBurnTemperature2,
+         kav.strBurnTime2, kav.strRiseLiftPos2, kav.dSlewRate2, kav.dBurnTemperature2},
+        {kav.bVelkoraRise3Exists, ui->lblVkrValSlewRate3, ui->lblVkrValRiseTime3, ui->lblVkrValBurnTemp3,
+         ui->lblVkrValBurnTime3, ui->lblVkrValLiftPos3, kav.strSlewRate3, kav.strRiseTime3, kav.strBurnTemperature3,
+         kav.strBurnTime3, kav.strRiseLiftPos3, kav.dSlewRate3, kav.dBurnTemperature3},
+    };
+    for (const TRiseColumn &rise : rises) {
+        if (rise.Exists) {
+            rise.SlewRate->setText(VelkoraSlewRate(rise.SlewRateText, rise.SlewRateNumber));
+            rise.RiseTime->setText(rise.RiseTimeText);
+            rise.BurnTemp->setText(VelkoraTemperature(rise.BurnTempText, rise.BurnTempNumber));
+            rise.BurnTime->setText(rise.BurnTimeText);
+            rise.LiftPos->setText(rise.LiftPosText);
+        } else {
+            for (QLabel *value : {rise.SlewRate, rise.RiseTime, rise.BurnTemp, rise.BurnTime, rise.LiftPos})
+                value->setText(kMissing);
+        }
+    }
+
+    struct TCoolColumn {
+        bool Cool, Hold;
+        QLabel *LiftPos, *Temp, *Time, *HoldTime;
+        const QString &LiftPosText, &TempText, &TimeText, &HoldTempText, &HoldTimeText;
+        int32_t TempNumber, HoldTempNumber;
+    };
+    const TCoolColumn cools[] = {
+        {kav.bVelkoraCool1Exists, kav.bVelkoraCoolHold1Exists, ui->lblVkrValCoolLiftPos1, ui->lblVkrValCoolTemp1,
+         ui->lblVkrValCoolTime1, ui->lblVkrValCoolHoldTime1, kav.strCoolLiftPos, kav.strCoolTemperature,
+         kav.strCoolTime, kav.strCoolHoldTemperature, kav.strCoolHoldTime, kav.dCoolTemperature,
+         kav.dCoolHoldTemperature},
+        {kav.bVelkoraCool2Exists, kav.bVelkoraCoolHold2Exists, ui->lblVkrValCoolLiftPos2, ui->lblVkrValCoolTemp2,
+         ui->lblVkrValCoolTime2, ui->lblVkrValCoolHoldTime2, kav.strCoolLiftPos2, kav.strCoolTemperature2,
+         kav.strCoolTime2, kav.strCoolHoldTemperature2, kav.strCoolHoldTime2, kav.dCoolTemperature2,
+         kav.dCoolHoldTemperature2},
+        {kav.bVelkoraCool3Exists, kav.bVelkoraCoolHold3Exists, ui->lblVkrValCoolLiftPos3, ui->lblVkrValCoolTemp3,
+         ui->lblVkrValCoolTime3, ui->lblVkrValCoolHoldTime3, kav.strCoolLiftPos3, kav.strCoolTemperature3,
+         kav.strCoolTime3, kav.strCoolHoldTemperature3, kav.strCoolHoldTime3, kav.dCoolTemperature3,
+         kav.dCoolHoldTemperature3},
+    };
+    for (const TCoolColumn &cool : cools) {
+        for (QLabel *value : {cool.LiftPos, cool.Temp, cool.Time, cool.HoldTime})
+            value->setText(kMissing);
+        if (cool.Cool) {
+            cool.LiftPos->setText(cool.LiftPosText);
+            cool.Temp->setText(VelkoraTemperature(cool.TempText, cool.TempNumber));
+            cool.Time->setText(cool.TimeText);
+        }
+        if (cool.Hold) {
+            cool.LiftPos->setText(cool.LiftPosText);
+            cool.Temp->setText(VelkoraTemperature(cool.HoldTempText, cool.HoldTempNumber));
+            cool.HoldTime->setText(cool.HoldTimeText);
+        }
+    }
+
+    ui->sbDataContents->setMinimumSize(kVelkoraLeft + kVelkoraWidth, ui->pnlVelkora->height() + 2 * kPanelTop);
+    FitVelkoraPanel();
+    ui->pnlVelkora->show();
+}
+
+void TfrmKAVMain::FitVelkoraPanel()
+{
+    // The panel fills the program area; the value and unit columns keep their
+    // width at the right edge and the captions take what is left.
+    QWidget *area = ui->sbDataContents;
+    const int width = qMax(kVelkoraWidth, area->width() - kVelkoraLeft);
+    const int height = qMax(ui->pnlVelkora->minimumHeight(), area->height() - kPanelTop);
+    ui->pnlVelkora->setGeometry(kVelkoraLeft, kPanelTop, width, qMax(height, ui->pnlVkrUnits->height()));
+    const int unitWidth = ui->pnlVkrUnits->width();
+    const int columnWidth = ui->pnlVkrVal1->width();
+    const int unitsLeft = width - unitWidth;
+    ui->pnlVkrUnits->move(unitsLeft, 0);
+    QWidget *columns[] = {ui->pnlVkrVal1, ui->pnlVkrVal2, ui->pnlVkrVal3};
+    for (int i = 0; i < 3; ++i)
+        columns[i]->move(unitsLeft - 2 - (3 - i) * columnWidth, 0);
+    const int captionWidth = columns[0]->x() - 4;
+    for (QLabel *caption : ui->pnlVelkora->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        caption->setGeometry(caption->x(), caption->y(), captionWidth - caption->x() + 2, caption->height());
+}

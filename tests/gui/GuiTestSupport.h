@@ -1,0 +1,88 @@
+#pragma once
+// Helpers shared by the tests of the main window: a dialog service that
+// records every question and answers from a script, a private settings
+// folder, and finding widgets by their object names.
+
+#include "DialogService.h"
+#include "KavistoApplication.h"
+#include "Startup.h"
+#include "core/ResourceStrings.h"
+#include "settings/IniFile.h"
+#include "TestSupport.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <deque>
+
+struct TRecordedMessage {
+    TMessageKind Kind;
+    QString Text;
+    TMessageButtons Buttons;
+    TMessageButton Default;
+};
+
+class TScriptedDialogs final : public TDialogService {
+public:
+    TScriptedDialogs() { SetDialogService(this); }
+    ~TScriptedDialogs() override { SetDialogService(nullptr); }
+
+    // Answers for the next message boxes, in order; without one the default
+    // button is pressed.
+    std::deque<TMessageButton> Answers;
+    std::vector<TRecordedMessage> Messages;
+
+    TMessageButton Message(QWidget *, TMessageKind kind, const QString &text, TMessageButtons buttons,
+                           TMessageButton defaultButton) override
+    {
+        Messages.push_back({kind, text, buttons, defaultButton});
+        if (Answers.empty())
+            return defaultButton;
+        const TMessageButton answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
+    QStringList OpenFiles(QWidget *, const TFileDialogRequest &) override { return {}; }
+    bool Print(QWidget *, QPrinter &) override { return false; }
+    bool PrinterSetup(QWidget *, QPrinter &) override { return false; }
+    bool PageSetup(QWidget *, QPrinter &) override { return false; }
+};
+
+// A fresh private settings folder for one test; German string table.
+class TPrivateSettings {
+public:
+    TPrivateSettings()
+    {
+        TestSupport::UsePrivateSettings();
+        SetSettingsFolder(FDir.path());
+        ResetStringTable();
+    }
+    ~TPrivateSettings()
+    {
+        ResetStringTable();
+        SetSettingsFolder(QString());
+    }
+    QString Path() const { return FDir.path(); }
+
+private:
+    QTemporaryDir FDir;
+};
+
+template <typename T>
+T *Find(const QObject *root, const QString &name)
+{
+    T *child = root->findChild<T *>(name);
+    if (!child)
+        qFatal("no child %s", qPrintable(name));
+    return child;
+}
+
+// The program's application object for a test program with the program's look.
+#define KAVISTO_GUI_TEST_MAIN(TestClass)                                                                             \
+    int main(int argc, char **argv)                                                                                  \
+    {                                                                                                                \
+        TKavistoApplication app(argc, argv);                                                                         \
+        ApplyKavistoLook(app);                                                                                       \
+        TestClass test;                                                                                              \
+        return QTest::qExec(&test, argc, argv);                                                                      \
+    }
