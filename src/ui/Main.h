@@ -10,6 +10,7 @@
 #include "core/DataTypes.h"
 #include "core/LineList.h"
 #include "database/Database.h"
+#include "GuiErrorSink.h"
 #include "Image.h"
 
 #include <QMainWindow>
@@ -98,7 +99,6 @@ private:
     void pnlApplicationTitleResize();
     void ConnectEvents();
     void PlaceWindow(int left, int top, int width, int height);
-    void MakeLabelsTransparent();
     void RestoreLanguageCheck();
 
     // Record view helpers
@@ -120,7 +120,8 @@ private:
     TDragData FDragData;
     TDebugTarget *FDbg = nullptr;
     TLineList FProcessDataList;
-    TKAVDataBase FKAVDatabase;
+    TMessageBoxErrorSink FErrorSink{this};
+    TKAVDataBase FKAVDatabase{&FErrorSink};
     bool FDataRecordChanged = false;
     QString FVersion;
     std::vector<int32_t> FSearchIndexList;
