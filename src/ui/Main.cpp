@@ -103,6 +103,7 @@ void TfrmKAVMain::FormCreate()
     CheckLanguageMenu();
     MakeLabelsTransparent();
     ConnectEvents();
+    ConnectDatabaseEvents();
 }
 
 void TfrmKAVMain::MakeLabelsTransparent()
@@ -187,7 +188,8 @@ void TfrmKAVMain::closeEvent(QCloseEvent *event)
 
 bool TfrmKAVMain::FormCloseQuery()
 {
-    // Closing is always allowed.
+    // Pending edits go back into their record; closing is always allowed.
+    SaveChangedDBRecord();
     return true;
 }
 
