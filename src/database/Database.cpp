@@ -32,7 +32,9 @@ QString folderError(const QString &folder)
 // on this system.
 bool isLocalAbsolutePath(const QString &path)
 {
-    return !path.isEmpty() && QDir::isAbsolutePath(path) && !path.contains(QLatin1Char('\\'));
+    if (PathSeparator() != QLatin1Char('\\') && path.contains(QLatin1Char('\\')))
+        return false;
+    return QDir::isAbsolutePath(path);
 }
 
 QString folderOf(const QString &filePath)
@@ -91,7 +93,7 @@ QString TKAVDataBase::RecordPath(int i) const
     const QString name = FDBRecordFiles.Lines.value(i);
     if (!IsPlainFileName(name))
         return {};
-    return FFPI.strSubDir + QLatin1Char('/') + name;
+    return FFPI.strSubDir + PathSeparator() + name;
 }
 
 QString TKAVDataBase::RecordFilename() const
@@ -284,7 +286,7 @@ bool TKAVDataBase::RecordBytes(int i, QByteArray &bytes, QString *error) const
     // A name that is no plain file name behaves like a missing record file.
     if (path.isEmpty() || !FileStore::ReadWholeFile(path, stored)) {
         if (error)
-            *error = fileMessage(rszErrorReadFile, FFPI.strSubDir + QLatin1Char('/') + FDBRecordFiles[i]);
+            *error = fileMessage(rszErrorReadFile, FFPI.strSubDir + PathSeparator() + FDBRecordFiles[i]);
         return false;
     }
     CryptStream(stored, bytes, kCryptDecrypt);
@@ -306,7 +308,7 @@ TLineList TKAVDataBase::GetRecord(int AIndex, bool *ok, QString *error)
     // A name that is no plain file name behaves like a missing record file.
     if (!LoadListFromFile(list, path, &text)) {
         if (path.isEmpty())
-            text = fileMessage(rszErrorReadFile, FFPI.strSubDir + QLatin1Char('/') + FDBRecordFiles[AIndex]);
+            text = fileMessage(rszErrorReadFile, FFPI.strSubDir + PathSeparator() + FDBRecordFiles[AIndex]);
         debug(text);
         if (ok)
             *ok = false;
@@ -326,7 +328,7 @@ bool TKAVDataBase::SetRecord(int AIndex, const TLineList &ARecordItem)
     QString path = RecordPath(AIndex);
     bool written;
     if (path.isEmpty()) {
-        ReportError(fileMessage(rszErrorWriteFile, FFPI.strSubDir + QLatin1Char('/') + FDBRecordFiles[AIndex]));
+        ReportError(fileMessage(rszErrorWriteFile, FFPI.strSubDir + PathSeparator() + FDBRecordFiles[AIndex]));
         written = false;
     } else {
         written = SaveListToFile(ARecordItem, path);
@@ -344,9 +346,9 @@ int TKAVDataBase::Add(const TLineList &ARecord, const QString &AFN)
     // a file or an index entry is drawn again.
     const QString name = FNameSource([this](const QString &candidate) {
         return FDBRecordFiles.Lines.contains(candidate)
-            || QFileInfo::exists(FFPI.strSubDir + QLatin1Char('/') + candidate);
+            || QFileInfo::exists(FFPI.strSubDir + PathSeparator() + candidate);
     });
-    const QString path = FFPI.strSubDir + QLatin1Char('/') + name;
+    const QString path = FFPI.strSubDir + PathSeparator() + name;
     if (!SaveListToFile(ARecord, path))
         return -1;
     FDBRecordFiles.Add(name);

@@ -63,10 +63,19 @@ bool containsKey(QStringView line, const TKeyBuffer &key)
         return false;
     const char16_t *p = line.utf16();
     const char16_t *const last = p + (line.size() - n);
+    // Setting bit 5 folds an ASCII capital onto its small letter: a cheap
+    // first test (other characters may pass it too; matchesAt decides).
     const char16_t first = key[0];
-    for (; p <= last; ++p)
-        if (upperAscii(*p) == first && matchesAt(p, key))
-            return true;
+    const char16_t folded = char16_t(first | 0x20);
+    if (first >= u'A' && first <= u'Z') {
+        for (; p <= last; ++p)
+            if (char16_t(*p | 0x20) == folded && matchesAt(p, key))
+                return true;
+    } else {
+        for (; p <= last; ++p)
+            if (*p == first && matchesAt(p, key))
+                return true;
+    }
     return false;
 }
 

@@ -226,6 +226,8 @@ private slots:
             << "job_comment;see job_number 12\njob_number;A-7" << "job_number" << true << "A-7" << 2;
         QTest::newRow("else the key inside a line")
             << "job_name;user_name test\nx;user_name;Meier" << "user_name" << true << "user_name test" << 1;
+        QTest::newRow("inside a line, any case") << "job_name;x\nnotice: User_NAME;Meier" << "user_name" << true
+                                                 << "Meier" << 2;
     }
     void keyValues()
     {

@@ -192,6 +192,11 @@ private slots:
         QVERIFY(kav.bVelkoraCool1Exists && kav.bVelkoraCool2Exists && kav.bVelkoraCool3Exists);
         QVERIFY(kav.bVelkoraCoolHold1Exists && kav.bVelkoraCoolHold2Exists && kav.bVelkoraCoolHold3Exists);
         QVERIFY(!kav.bVacuumExists && !kav.bPressureExists && !kav.bRise3Exists);
+
+        // Nothing of the third ramp survives the next read's Clear.
+        TKAV next = kav;
+        next.Clear();
+        QVERIFY(next.strSlewRate3.isEmpty() && next.dSlewRate3 == 0 && !next.bVelkoraRise3Exists);
     }
 
     void slewRate_data()
