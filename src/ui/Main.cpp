@@ -102,6 +102,16 @@ void TfrmKAVMain::FormCreate()
     // The program panels are drawn without a bevel by design.
     CheckLanguageMenu();
     MakeLabelsTransparent();
+    // The left half keeps its width when the window changes size; the job
+    // data start at the height their fields need.
+    ui->Splitter1->setStretchFactor(0, 0);
+    ui->Splitter1->setStretchFactor(1, 1);
+    ui->Splitter1->setSizes({320, width() - 320});
+    ui->Splitter2->setStretchFactor(0, 0);
+    ui->Splitter2->setStretchFactor(1, 1);
+    const int jobHeight = qBound(ui->sbProg->minimumHeight(), ui->sbProgContents->sizeHint().height(),
+                                 ui->sbProg->maximumHeight());
+    ui->Splitter2->setSizes({jobHeight, height()});
     ConnectEvents();
     ConnectDatabaseEvents();
 }
