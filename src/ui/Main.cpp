@@ -114,6 +114,7 @@ void TfrmKAVMain::FormCreate()
                                  ui->sbProg->maximumHeight());
     ui->Splitter2->setSizes({jobHeight, height()});
     ConnectEvents();
+    ConnectDatabaseEvents();
 }
 
 void TfrmKAVMain::ConnectEvents()
@@ -186,7 +187,8 @@ void TfrmKAVMain::closeEvent(QCloseEvent *event)
 
 bool TfrmKAVMain::FormCloseQuery()
 {
-    // Closing is always allowed.
+    // Pending edits go back into their record; closing is always allowed.
+    SaveChangedDBRecord();
     return true;
 }
 
