@@ -235,17 +235,16 @@ void TGauge::DrawCurves(QPainter &p, const TKAV &kav)
     for (const Curve &curve : curves) {
         if (!curve.drawn)
             continue;
-        const size_t q = static_cast<size_t>(curve.quantity);
         // The start point is moved to even when it lies beyond the plot;
         // points beyond it later are skipped, the line goes on from the last
         // one drawn.
-        const TPlotPoint first = ClampToPlot(s, s.PlotLeft, PlotY(s, ScaledValues(s, points[size_t(start)])[q]));
+        const TPlotPoint first = ClampToPlot(s, s.PlotLeft, PlotY(s, ScaledValue(s, points[size_t(start)], curve.quantity)));
         line.MoveTo(QPoint(int(first.X), int(first.Y)));
         for (int32_t i = start + 1; i < count; ++i) {
             const int64_t x = PlotX(s, i - start);
             if (x > s.PlotRight && s.XScale >= 0)
                 break; // every later point lies right of the plot too
-            const TPlotPoint pt = ClampToPlot(s, x, PlotY(s, ScaledValues(s, points[size_t(i)])[q]));
+            const TPlotPoint pt = ClampToPlot(s, x, PlotY(s, ScaledValue(s, points[size_t(i)], curve.quantity)));
             if (!pt.Outside)
                 line.LineTo(QPoint(int(pt.X), int(pt.Y)));
         }
