@@ -77,8 +77,9 @@ void TGauge::RenderGraph(QPainter &surface, const TGraphRect &rect, const TKAV &
     try {
         Render(surface, rect, kav, drawBackground);
         GraphValid = true;
-    } catch (const TGraphError &) {
-        // Drawing errors end the drawing silently; what was drawn stays.
+    } catch (const std::exception &) {
+        // Errors while drawing (a number out of range, no memory) end the
+        // drawing silently; what was drawn stays.
     }
     surface.restore();
 }

@@ -20,7 +20,7 @@ struct TPlotPoint {
 // first point of the time axis, at most the last point.
 inline int32_t CurveStartIndex(const TGraphState &s)
 {
-    return std::min(s.FirstIndex + s.XOffset, s.PointCount - 1);
+    return int32_t(std::min<int64_t>(int64_t(s.FirstIndex) + s.XOffset, s.PointCount - 1));
 }
 
 // x of a point `steps` data points right of the plot's left edge.
