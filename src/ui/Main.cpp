@@ -101,20 +101,20 @@ void TfrmKAVMain::FormCreate()
     UpdateUnitLabels();
     // The program panels are drawn without a bevel by design.
     CheckLanguageMenu();
-    MakeLabelsTransparent();
+    // Labels draw no background of their own here, so captions and units
+    // show the panel behind them without further ado.
+    // The left half keeps its width when the window changes size; the job
+    // data start at the height their fields need.
+    ui->Splitter1->setStretchFactor(0, 0);
+    ui->Splitter1->setStretchFactor(1, 1);
+    ui->Splitter1->setSizes({320, width() - 320});
+    ui->Splitter2->setStretchFactor(0, 0);
+    ui->Splitter2->setStretchFactor(1, 1);
+    const int jobHeight = qBound(ui->sbProg->minimumHeight(), ui->sbProgContents->sizeHint().height(),
+                                 ui->sbProg->maximumHeight());
+    ui->Splitter2->setSizes({jobHeight, height()});
     ConnectEvents();
-}
-
-void TfrmKAVMain::MakeLabelsTransparent()
-{
-    // Captions and units show the panel behind them; value fields keep their
-    // white framed look from the window's style sheet.
-    const auto labels = ui->sbDataContents->findChildren<QLabel *>();
-    for (QLabel *label : labels)
-        label->setAutoFillBackground(false);
-    const auto jobLabels = ui->sbProgContents->findChildren<QLabel *>();
-    for (QLabel *label : jobLabels)
-        label->setAutoFillBackground(false);
+    ConnectDatabaseEvents();
 }
 
 void TfrmKAVMain::ConnectEvents()
@@ -187,7 +187,8 @@ void TfrmKAVMain::closeEvent(QCloseEvent *event)
 
 bool TfrmKAVMain::FormCloseQuery()
 {
-    // Closing is always allowed.
+    // Pending edits go back into their record; closing is always allowed.
+    SaveChangedDBRecord();
     return true;
 }
 
