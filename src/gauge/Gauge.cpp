@@ -1,11 +1,23 @@
 #include "gauge/Gauge.h"
 
+#include "gauge/CurveSegments.h"
 #include "gauge/GraphColours.h"
 #include "gauge/GraphFormat.h"
 #include "gauge/GraphMapping.h"
 
 #include <QPainter>
-#include <QPolygon>
+
+namespace {
+
+// A one-pixel line along a pixel row or column, both ends included as a
+// painter's one-pixel line has them. Filled as a rectangle: on a 24-bit
+// bitmap that is a plain memory fill instead of a blend per pixel.
+void ThinLine(QPainter &p, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const QColor &colour)
+{
+    p.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))), colour);
+}
+
+} // namespace
 
 TGauge::TGauge()
 {
@@ -175,30 +187,24 @@ void TGauge::DrawAxesAndGrid(QPainter &p)
     p.drawLine(s.PlotLeft, s.PlotTop, s.PlotLeft, s.PlotBottom + 10);
     p.drawLine(s.PlotLeft - 10, s.PlotBottom, s.PlotRight, s.PlotBottom);
 
-    const QPen black(GraphColours::Black, 1);
-    const QPen silver(GraphColours::Silver, 1);
     // Ten vertical divisions: a long black tick and a grid line at every
     // second twentieth, a short silver tick between them.
     const double xStep = s.PlotWidth / 20.0;
     for (int i = 1; i <= 10; ++i) {
         const int32_t x = s.PlotLeft + GraphRound(2 * i * xStep);
-        p.setPen(black);
-        p.drawLine(x, s.PlotBottom + 10, x, s.PlotBottom);
-        p.setPen(silver);
-        p.drawLine(x, s.PlotBottom, x, s.PlotTop);
+        ThinLine(p, x, s.PlotBottom + 10, x, s.PlotBottom, GraphColours::Black);
+        ThinLine(p, x, s.PlotBottom, x, s.PlotTop, GraphColours::Silver);
         const int32_t xMinor = s.PlotLeft + GraphRound((2 * i - 1) * xStep);
-        p.drawLine(xMinor, s.PlotBottom + 5, xMinor, s.PlotBottom);
+        ThinLine(p, xMinor, s.PlotBottom + 5, xMinor, s.PlotBottom, GraphColours::Silver);
     }
     // Six horizontal divisions, shared by all four value scales.
     const double yStep = s.PlotHeight / 12.0;
     for (int i = 1; i <= 6; ++i) {
         const int32_t y = s.PlotBottom - GraphRound(2 * i * yStep);
-        p.setPen(black);
-        p.drawLine(s.PlotLeft - 10, y, s.PlotLeft, y);
-        p.setPen(silver);
-        p.drawLine(s.PlotLeft, y, s.PlotLeft + s.PlotWidth, y);
+        ThinLine(p, s.PlotLeft - 10, y, s.PlotLeft, y, GraphColours::Black);
+        ThinLine(p, s.PlotLeft, y, s.PlotLeft + s.PlotWidth, y, GraphColours::Silver);
         const int32_t yMinor = s.PlotBottom - GraphRound((2 * i - 1) * yStep);
-        p.drawLine(s.PlotLeft - 5, yMinor, s.PlotLeft, yMinor);
+        ThinLine(p, s.PlotLeft - 5, yMinor, s.PlotLeft, yMinor, GraphColours::Silver);
     }
 }
 
@@ -224,33 +230,30 @@ void TGauge::DrawCurves(QPainter &p, const TKAV &kav)
         {TGraphQuantity::Pressure, GraphColours::Pressure, kav.bPressureExists},
         {TGraphQuantity::Distance, GraphColours::Distance, kav.bPressureExists},
     };
-    QPolygon line;
-    line.reserve(std::min(count - start, 4 * std::max(s.PlotWidth, 0) + 16));
+    TCurveSegments line;
+    line.Reserve(size_t(std::min(count - start, 4 * std::max(s.PlotWidth, 0) + 16)));
     for (const Curve &curve : curves) {
         if (!curve.drawn)
             continue;
         const size_t q = static_cast<size_t>(curve.quantity);
-        line.clear();
         // The start point is moved to even when it lies beyond the plot;
         // points beyond it later are skipped, the line goes on from the last
         // one drawn.
-        TPlotPoint first = ClampToPlot(s, s.PlotLeft, PlotY(s, ScaledValues(s, points[size_t(start)])[q]));
-        line.append(QPoint(int(first.X), int(first.Y)));
+        const TPlotPoint first = ClampToPlot(s, s.PlotLeft, PlotY(s, ScaledValues(s, points[size_t(start)])[q]));
+        line.MoveTo(QPoint(int(first.X), int(first.Y)));
         for (int32_t i = start + 1; i < count; ++i) {
             const int64_t x = PlotX(s, i - start);
             if (x > s.PlotRight && s.XScale >= 0)
                 break; // every later point lies right of the plot too
             const TPlotPoint pt = ClampToPlot(s, x, PlotY(s, ScaledValues(s, points[size_t(i)])[q]));
-            if (pt.Outside)
-                continue;
-            // Many points share a pixel column when zoomed out; a repeated
-            // pixel adds nothing to the line.
-            const QPoint pixel(int(pt.X), int(pt.Y));
-            if (pixel != line.constLast())
-                line.append(pixel);
+            if (!pt.Outside)
+                line.LineTo(QPoint(int(pt.X), int(pt.Y)));
         }
+        // Separate segments, as the pen draws them, rather than one joined
+        // outline: the painter strokes them many times faster.
+        const std::vector<QLine> &lines = line.Lines();
         p.setPen(QPen(curve.colour, 2));
-        if (line.size() > 1)
-            p.drawPolyline(line);
+        if (!lines.empty())
+            p.drawLines(lines.data(), int(lines.size()));
     }
 }

@@ -7,6 +7,7 @@
 
 #include "core/DataTypes.h"
 #include "gauge/GraphState.h"
+#include "gauge/ReadoutTextCache.h"
 
 #include <QImage>
 #include <array>
@@ -79,6 +80,8 @@ private:
     std::array<QPoint, 4> FMarkerSquares;
     std::array<size_t, 4> FMarkerOrder{};
     int FMarkerSquareCount = 0;
+    // The read-out's texts, drawn once and copied at later moves.
+    TReadoutTextCache FReadoutTexts;
     // The background picture stretched to the last graph rectangle.
     QImage FStretchedBackground;
     qint64 FStretchedBackgroundKey = 0;

@@ -11,7 +11,6 @@
 #include "gauge/GraphMapping.h"
 #include "settings/IniFile.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <cstring>
 
@@ -115,17 +114,15 @@ void TGauge::DrawGraphReadout(QImage &surface, const TKAV &kav, const TGraphPoin
 void TGauge::DrawReadoutLine(QImage &surface, const TKAV &kav, const TGraphPointValues &values)
 {
     const TGraphState &s = GraphState;
-    QPainter p(&surface);
-    p.setRenderHint(QPainter::Antialiasing, false);
     QFont font = GraphFont();
     font.setBold(true);
-    p.setFont(font);
-    const QFontMetrics fm = p.fontMetrics();
-    const QString sample = SampleReadoutLine(kav);
+    FReadoutTexts.Use(font, surface);
     const int32_t left = s.PlotLeft + 12;
+    QPainter p(&surface);
 
     // Blank the previous line.
-    p.fillRect(QRect(left, s.ReadoutRow - 2, fm.horizontalAdvance(sample), fm.height() + 4), GraphColours::White);
+    p.fillRect(QRect(left, s.ReadoutRow - 2, FReadoutTexts.Width(SampleReadoutLine(kav)), FReadoutTexts.Height() + 4),
+               GraphColours::White);
     ReadoutSegments.clear();
     if (values.TimeStamp < 0 && values.Temperature < 0 && values.Vacuum < 0)
         return;
@@ -144,6 +141,7 @@ void TGauge::DrawReadoutLine(QImage &surface, const TKAV &kav, const TGraphPoint
         QColor colour;
     };
     std::vector<Segment> segments;
+    segments.reserve(10);
     if (kav.bVacuumExists) {
         segments.push_back({LoadResString(rszReadoutVacuum) + blank, GraphColours::Black});
         segments.push_back({vacuumText + blank + LoadResString(rszUnitVacuum) + QLatin1Char(','), GraphColours::Vacuum});
@@ -162,12 +160,10 @@ void TGauge::DrawReadoutLine(QImage &surface, const TKAV &kav, const TGraphPoint
     // Each segment on white, the next one right after it.
     int32_t x = left;
     for (const Segment &segment : segments) {
-        const int width = fm.horizontalAdvance(segment.text);
-        p.fillRect(QRect(x, s.ReadoutRow, width, fm.height()), GraphColours::White);
-        p.setPen(segment.colour);
-        p.drawText(x, s.ReadoutRow + fm.ascent(), segment.text);
+        const QImage &picture = FReadoutTexts.Picture(segment.text, segment.colour.rgb());
+        p.drawImage(x, s.ReadoutRow, picture);
         ReadoutSegments.push_back(TGraphText{segment.text, QPoint(x, s.ReadoutRow), segment.colour, true});
-        x += width;
+        x += picture.width();
     }
 }
 

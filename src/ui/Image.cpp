@@ -1,5 +1,6 @@
 #include "Image.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -54,4 +55,14 @@ void TImage::paintEvent(QPaintEvent *)
     }
     painter.setRenderHint(QPainter::Antialiasing);
     FRenderer->render(&painter, target);
+}
+
+void TImage::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
 }

@@ -31,6 +31,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // A picture takes the clicks on it for itself, so that the press and the
+    // release reach the same control.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QString FSvgSource;

@@ -102,7 +102,18 @@ void TfrmKAVMain::FormCreate()
     // The program panels are drawn without a bevel by design.
     CheckLanguageMenu();
     MakeLabelsTransparent();
+    // The left half keeps its width when the window changes size; the job
+    // data start at the height their fields need.
+    ui->Splitter1->setStretchFactor(0, 0);
+    ui->Splitter1->setStretchFactor(1, 1);
+    ui->Splitter1->setSizes({320, width() - 320});
+    ui->Splitter2->setStretchFactor(0, 0);
+    ui->Splitter2->setStretchFactor(1, 1);
+    const int jobHeight = qBound(ui->sbProg->minimumHeight(), ui->sbProgContents->sizeHint().height(),
+                                 ui->sbProg->maximumHeight());
+    ui->Splitter2->setSizes({jobHeight, height()});
     ConnectEvents();
+    ConnectDatabaseEvents();
 }
 
 void TfrmKAVMain::MakeLabelsTransparent()
@@ -187,7 +198,8 @@ void TfrmKAVMain::closeEvent(QCloseEvent *event)
 
 bool TfrmKAVMain::FormCloseQuery()
 {
-    // Closing is always allowed.
+    // Pending edits go back into their record; closing is always allowed.
+    SaveChangedDBRecord();
     return true;
 }
 

@@ -4,12 +4,14 @@
 // the record counter, and the menus. Its work is split over several files:
 // Main.cpp (creation, first show, closing, placement), MainLanguage.cpp
 // (captions and the language menu), MainRecordView.cpp (showing a record),
-// MainGraph.cpp (graph controls) and MainAuxWindows.cpp (about box and debug
-// output).
+// MainGraph.cpp (graph controls), MainDatabase.cpp (database commands and
+// record navigation), MainOptions.cpp (options window) and MainAuxWindows.cpp
+// (about box and debug output).
 
 #include "core/DataTypes.h"
 #include "core/LineList.h"
 #include "database/Database.h"
+#include "ErrorBoxSink.h"
 #include "Image.h"
 
 #include <QMainWindow>
@@ -23,6 +25,7 @@ namespace Ui { class TfrmKAVMain; }
 class QLabel;
 class QPlainTextEdit;
 class TDebugTarget;
+struct TFileDialogRequest;
 
 // The firing data set of the record on screen, for the whole run.
 extern TKAV CurrentKAV;
@@ -60,12 +63,34 @@ public:
     double GraphXScroll() const;
     double GraphYScroll() const;
 
+    // Database commands and navigation (MainDatabase.cpp)
+    void ReadDBRecord(int AItem);
+    void SaveChangedDBRecord();
+    void DoDBSelectAction();
+    void HaveDBAction(bool HaveDB);
+    void PrepareFileDialog(TFileDialogRequest &ADialog, int APurpose);
+
     const QString &Version() const { return FVersion; }
     const TDragData &DragData() const { return FDragData; }
     TLineList &ProcessDataList() { return FProcessDataList; }
     TKAVDataBase &Database() { return FKAVDatabase; }
 
 public slots:
+    // Database commands and navigation (MainDatabase.cpp), options (MainOptions.cpp)
+    void RecordDataChange();
+    void mnSMenuDBNewClick();
+    void mnSMenuDBOpenClick();
+    void mnSMenuDBCloseClick();
+    void mnSMenuImportProcessDataClick();
+    void mnSMenuHandleDeleteClick();
+    void mnSMenuDBPrinterSetupClick();
+    void mnSMenuDBPrintClick();
+    void sbtnLeftAllClick();
+    void sbtnLeftOneClick();
+    void sbtnRightOneClick();
+    void sbtnRightAllClick();
+    void mnSMenuSetupOptionsClick();
+
     void mnSMenuDBExitClick();
     void mnSSMenuSetupLangGERClick();
     void mnSSMenuSetupLangENUClick();
@@ -101,6 +126,13 @@ private:
     void MakeLabelsTransparent();
     void RestoreLanguageCheck();
 
+    // Database command helpers (MainDatabase.cpp)
+    void ConnectDatabaseEvents();
+    void OpenDatabase(int APurpose);
+    void CloseSearchWindow();
+    void ShowDataBaseFile();
+    void SetEditMenuEnabled(bool enabled);
+
     // Record view helpers
     void HideProgramPanels();
     void ShowCeramicLayout(bool twoRises);
@@ -126,6 +158,8 @@ private:
     std::vector<int32_t> FSearchIndexList;
     int32_t FSearchIndexMax = 0;
     bool FSearchInProgress = false;
+
+    TErrorBoxSink FErrorSink{this};
 
     QAction *FCheckedLanguage = nullptr;
     bool FShownOnce = false;

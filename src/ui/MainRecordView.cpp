@@ -69,16 +69,40 @@ QString VelkoraSlewRate(const QString &text, int32_t number)
     return text;
 }
 
-// Puts a column panel in place and lets its rows follow its width.
-void PlaceColumn(QWidget *panel, int left, int width)
+// Lets the rows of a column panel follow its width: fields and captions span
+// it, pictures stay centred.
+void FitColumnChildren(QWidget *panel)
 {
-    panel->setGeometry(left, kPanelTop, width, panel->height());
+    const int width = panel->width();
     for (QWidget *child : panel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (child->inherits("TImage"))
             child->move((width - child->width()) / 2, child->y());
-        else if (child->x() + child->width() != width - 2)
+        else
             child->setGeometry(child->x(), child->y(), width - 2 - child->x(), child->height());
     }
+}
+
+// Puts a column panel in place.
+void PlaceColumn(QWidget *panel, int left, int width)
+{
+    panel->setGeometry(left, kPanelTop, width, panel->height());
+    FitColumnChildren(panel);
+}
+
+// The widest text among the labels of a panel, in pixels.
+int WidestText(const QWidget *panel)
+{
+    int widest = 0;
+    for (const QLabel *label : panel->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        widest = qMax(widest, label->fontMetrics().horizontalAdvance(label->text()));
+    return widest;
+}
+
+// A unit column is as wide as the design says, or wider when the unit texts
+// of the interface font need it.
+int UnitColumnWidth(const QWidget *panel)
+{
+    return qMax(38, WidestText(panel) + 6);
 }
 
 } // namespace
@@ -192,7 +216,6 @@ void TfrmKAVMain::ShowCeramicLayout(bool twoRises)
     HideProgramPanels();
     for (QWidget *header : {ui->lblProgParameter, ui->lblProgRise1, ui->lblProgRise2, ui->lblProgUnits})
         header->hide();
-    const int contentWidth = 279;
     if (twoRises) {
         PlaceColumn(ui->pnlProgParameter, 2, 156);
         PlaceColumn(ui->pnlProgValuesSlew1, 159, 40);
@@ -205,11 +228,12 @@ void TfrmKAVMain::ShowCeramicLayout(bool twoRises)
         PlaceColumn(ui->pnlProgValuesSlew1, 190, 50);
         ui->Image1->hide();
     }
-    PlaceColumn(ui->pnlProgUnits, 241, 38);
+    PlaceColumn(ui->pnlProgUnits, 241, UnitColumnWidth(ui->pnlProgUnits));
     ui->pnlProgParameter->show();
     ui->pnlProgValuesSlew1->show();
     ui->pnlProgUnits->show();
-    ui->sbDataContents->setMinimumSize(contentWidth + 2, ui->pnlProgParameter->height() + 2 * kPanelTop);
+    ui->sbDataContents->setMinimumSize(ui->pnlProgUnits->geometry().right() + 3,
+                                       ui->pnlProgParameter->height() + 2 * kPanelTop);
 }
 
 void TfrmKAVMain::ShowPressLayout()
@@ -219,11 +243,12 @@ void TfrmKAVMain::ShowPressLayout()
         header->hide();
     PlaceColumn(ui->pnlProgPressure, 2, 186);
     PlaceColumn(ui->pnlProgValuePressure, 190, 50);
-    PlaceColumn(ui->pnlProgPressureUnits, 241, 38);
+    PlaceColumn(ui->pnlProgPressureUnits, 241, UnitColumnWidth(ui->pnlProgPressureUnits));
     ui->pnlProgPressure->show();
     ui->pnlProgValuePressure->show();
     ui->pnlProgPressureUnits->show();
-    ui->sbDataContents->setMinimumSize(281, ui->pnlProgPressure->height() + 2 * kPanelTop);
+    ui->sbDataContents->setMinimumSize(ui->pnlProgPressureUnits->geometry().right() + 3,
+                                       ui->pnlProgPressure->height() + 2 * kPanelTop);
 }
 
 void TfrmKAVMain::ShowVelkoraProgram()
@@ -301,27 +326,37 @@ void TfrmKAVMain::ShowVelkoraProgram()
         }
     }
 
-    ui->sbDataContents->setMinimumSize(kVelkoraLeft + kVelkoraWidth, ui->pnlVelkora->height() + 2 * kPanelTop);
-    FitVelkoraPanel();
     ui->pnlVelkora->show();
+    FitVelkoraPanel();
 }
 
 void TfrmKAVMain::FitVelkoraPanel()
 {
-    // The panel fills the program area; the value and unit columns keep their
-    // width at the right edge and the captions take what is left.
+    // The panel fills the program area, at least as wide as its design and
+    // as its texts need. Value and unit columns stand at the right edge, the
+    // captions take what is left.
     QWidget *area = ui->sbDataContents;
-    const int width = qMax(kVelkoraWidth, area->width() - kVelkoraLeft);
-    const int height = qMax(ui->pnlVelkora->minimumHeight(), area->height() - kPanelTop);
-    ui->pnlVelkora->setGeometry(kVelkoraLeft, kPanelTop, width, qMax(height, ui->pnlVkrUnits->height()));
-    const int unitWidth = ui->pnlVkrUnits->width();
-    const int columnWidth = ui->pnlVkrVal1->width();
-    const int unitsLeft = width - unitWidth;
-    ui->pnlVkrUnits->move(unitsLeft, 0);
     QWidget *columns[] = {ui->pnlVkrVal1, ui->pnlVkrVal2, ui->pnlVkrVal3};
-    for (int i = 0; i < 3; ++i)
-        columns[i]->move(unitsLeft - 2 - (3 - i) * columnWidth, 0);
-    const int captionWidth = columns[0]->x() - 4;
+    int columnWidth = 38;
+    for (QWidget *column : columns)
+        columnWidth = qMax(columnWidth, WidestText(column) + 8);
+    const int unitWidth = qMax(40, WidestText(ui->pnlVkrUnits) + 6);
+    const int captionWidth = WidestText(ui->pnlVelkora) + 8;
+    const int needed = captionWidth + 3 * columnWidth + 2 + unitWidth;
+    const int height = ui->pnlVkrUnits->height();
+    const int minimumWidth = kVelkoraLeft + qMax(kVelkoraWidth, needed);
+    if (!ui->pnlVelkora->isVisibleTo(this))
+        return;
+    area->setMinimumSize(minimumWidth, height + 2 * kPanelTop);
+    const int width = qMax(minimumWidth, area->width()) - kVelkoraLeft;
+    ui->pnlVelkora->setGeometry(kVelkoraLeft, kPanelTop, width, qMax(height, area->height() - kPanelTop));
+    const int unitsLeft = width - unitWidth;
+    ui->pnlVkrUnits->setGeometry(unitsLeft, 0, unitWidth, height);
+    FitColumnChildren(ui->pnlVkrUnits);
+    for (int i = 0; i < 3; ++i) {
+        columns[i]->setGeometry(unitsLeft - 2 - (3 - i) * columnWidth, 0, columnWidth, height);
+        FitColumnChildren(columns[i]);
+    }
     for (QLabel *caption : ui->pnlVelkora->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
-        caption->setGeometry(caption->x(), caption->y(), captionWidth - caption->x() + 2, caption->height());
+        caption->setGeometry(caption->x(), caption->y(), columns[0]->x() - 2 - caption->x(), caption->height());
 }

@@ -4,6 +4,7 @@
 // picture is compared with a stored one).
 #include "TestSupport.h"
 #include "core/Utilities.h"
+#include "gauge/CurveSegments.h"
 #include "gauge/Gauge.h"
 #include "gauge/GraphFormat.h"
 #include "settings/IniFile.h"
@@ -293,6 +294,50 @@ private slots:
         QCOMPARE(image.pixel(x, y(1000, 1620) - 1), kRed);
         QVERIFY(image.pixel(x, y(1000, 1620) + 2) != kRed);
         QVERIFY(image.pixel(x, y(1000, 1620) - 3) != kRed);
+    }
+
+    void columnsKeepTheirSpan()
+    {
+        TCurveSegments line;
+        line.MoveTo({0, 10});
+        for (QPoint p : {QPoint(0, 5), QPoint(0, 20), QPoint(0, 12), QPoint(1, 12), QPoint(1, 12), QPoint(2, 3)})
+            line.LineTo(p);
+        const std::vector<QLine> expected{{0, 10, 0, 5}, {0, 5, 0, 20}, {0, 20, 0, 12}, {0, 12, 1, 12}, {1, 12, 2, 3}};
+        QCOMPARE(line.Lines(), expected);
+    }
+
+    void denseCurveLooksTheSameAsEveryLine()
+    {
+        // Thousands of noisy points in a few hundred columns: the collapsed
+        // segments give exactly the pixels of every single line.
+        std::vector<QPoint> points;
+        uint32_t noise = 12345;
+        for (int i = 0; i < 20000; ++i) {
+            noise = noise * 1103515245u + 12345u;
+            points.emplace_back(10 + i / 50, 100 + int(40 * std::sin(i / 900.0)) + int((noise >> 16) % 7));
+        }
+        QImage every = NewGraphBitmap(500, 200);
+        QImage collapsed = every;
+        {
+            std::vector<QLine> lines;
+            for (size_t i = 1; i < points.size(); ++i)
+                if (points[i] != points[i - 1])
+                    lines.emplace_back(points[i - 1], points[i]);
+            QPainter p(&every);
+            p.setPen(QPen(Qt::red, 2));
+            p.drawLines(lines.data(), int(lines.size()));
+        }
+        {
+            TCurveSegments line;
+            line.MoveTo(points[0]);
+            for (size_t i = 1; i < points.size(); ++i)
+                line.LineTo(points[i]);
+            QVERIFY(line.Lines().size() < 2000);
+            QPainter p(&collapsed);
+            p.setPen(QPen(Qt::red, 2));
+            p.drawLines(line.Lines().data(), int(line.Lines().size()));
+        }
+        QCOMPARE(collapsed, every);
     }
 
     void curvesOnlyForPresentData()

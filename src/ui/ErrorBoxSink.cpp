@@ -1,0 +1,10 @@
+#include "ErrorBoxSink.h"
+
+#include "DialogService.h"
+
+void TErrorBoxSink::ShowError(const QString &text)
+{
+    ++FShownCount;
+    FLastShown = text;
+    Dialogs().Message(FParent, TMessageKind::Error, text, TMessageButton::Ok, TMessageButton::Ok);
+}

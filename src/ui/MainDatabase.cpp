@@ -1,0 +1,373 @@
+// The database menu and the record navigation of the main window: new, open,
+// close, import, delete, the four navigation buttons, the write-back of the
+// user's edits, the file dialog set-up and printing.
+//
+// Pending edits reach only the record they were made in: while
+// FDataRecordChanged is set, the database cursor names the record on screen,
+// and every command that leaves that record writes the edits back first.
+
+#include "Main.h"
+#include "ui_Main.h"
+
+#include "DialogService.h"
+#include "PrintWindow.h"
+#include "core/ResourceStrings.h"
+#include "processdata/ProcessData.h"
+#include "settings/IniFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+
+namespace {
+
+// Files of this many lines or fewer are no process-data files.
+constexpr int kMinimumImportLines = 11;
+
+// The printer chosen in the printer set-up serves every later print.
+QPrinter &SharedPrinter()
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+void ShowErrorBox(QWidget *parent, const QString &text)
+{
+    Dialogs().Message(parent, TMessageKind::Error, text, TMessageButton::Ok, TMessageButton::Ok);
+}
+
+// A memo's lines as a list: an empty memo has none, a final line break
+// does not start another line.
+QStringList MemoLines(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// Reads a whole file into a line list; false when it cannot be read.
+bool LoadLineList(const QString &fileName, TLineList &list)
+{
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    list.LoadFromBytes(bytes);
+    return true;
+}
+
+bool IsProcessDataText(const TLineList &lines)
+{
+    return lines.Count() >= kMinimumImportLines
+        && lines[0].contains(QLatin1String("block"), Qt::CaseSensitive);
+}
+
+} // namespace
+
+void TfrmKAVMain::ConnectDatabaseEvents()
+{
+    FKAVDatabase.SetErrorSink(&FErrorSink);
+    connect(ui->mnSMenuDBNew, &QAction::triggered, this, &TfrmKAVMain::mnSMenuDBNewClick);
+    connect(ui->mnSMenuDBOpen, &QAction::triggered, this, &TfrmKAVMain::mnSMenuDBOpenClick);
+    connect(ui->mnSMenuDBClose, &QAction::triggered, this, &TfrmKAVMain::mnSMenuDBCloseClick);
+    connect(ui->mnSMenuImportProcessData, &QAction::triggered, this, &TfrmKAVMain::mnSMenuImportProcessDataClick);
+    connect(ui->mnSMenuHandleDelete, &QAction::triggered, this, &TfrmKAVMain::mnSMenuHandleDeleteClick);
+    connect(ui->mnSMenuDBPrinterSetup, &QAction::triggered, this, &TfrmKAVMain::mnSMenuDBPrinterSetupClick);
+    connect(ui->mnSMenuDBPrint, &QAction::triggered, this, &TfrmKAVMain::mnSMenuDBPrintClick);
+    connect(ui->mnSMenuSetupOptions, &QAction::triggered, this, &TfrmKAVMain::mnSMenuSetupOptionsClick);
+    connect(ui->sbtnLeftAll, &QAbstractButton::clicked, this, &TfrmKAVMain::sbtnLeftAllClick);
+    connect(ui->sbtnLeftOne, &QAbstractButton::clicked, this, &TfrmKAVMain::sbtnLeftOneClick);
+    connect(ui->sbtnRightOne, &QAbstractButton::clicked, this, &TfrmKAVMain::sbtnRightOneClick);
+    connect(ui->sbtnRightAll, &QAbstractButton::clicked, this, &TfrmKAVMain::sbtnRightAllClick);
+    // Filling the view changes the fields too; the callers reset the flag after it.
+    connect(ui->edDataOrderNo, &QLineEdit::textChanged, this, &TfrmKAVMain::RecordDataChange);
+    connect(ui->edDataName, &QLineEdit::textChanged, this, &TfrmKAVMain::RecordDataChange);
+    connect(ui->edDataNotice, &QLineEdit::textChanged, this, &TfrmKAVMain::RecordDataChange);
+    connect(ui->memoNotiz, &QPlainTextEdit::textChanged, this, &TfrmKAVMain::RecordDataChange);
+}
+
+void TfrmKAVMain::RecordDataChange()
+{
+    FDataRecordChanged = true;
+}
+
+void TfrmKAVMain::SaveChangedDBRecord()
+{
+    if (!FDataRecordChanged || FKAVDatabase.ActualRecord() < 0)
+        return;
+    CurrentKAV.Comments = MemoLines(ui->memoNotiz->toPlainText());
+    CurrentKAV.str60job_number = ui->edDataOrderNo->text();
+    CurrentKAV.str60job_name = ui->edDataName->text();
+    CurrentKAV.str60job_comment = ui->edDataNotice->text();
+    // The whole record is rewritten in canonical form, not only the edited fields.
+    FProcessDataList.Clear();
+    WriteProcessData(FProcessDataList, CurrentKAV);
+    FKAVDatabase.SetRecord(FKAVDatabase.ActualRecord(), FProcessDataList);
+    FDataRecordChanged = false;
+}
+
+void TfrmKAVMain::ReadDBRecord(int AItem)
+{
+    SaveChangedDBRecord();
+    bool ok = true;
+    QString error;
+    FProcessDataList = FKAVDatabase.GetRecord(AItem, &ok, &error);
+    ShowProcessData(FProcessDataList, CurrentKAV);
+    FDataRecordChanged = false;
+    ShowDataBaseFile();
+    UpdateGraph();
+    DoDBSelectAction();
+    // A record file that cannot be read shows as the empty record; say why.
+    if (!ok)
+        ShowErrorBox(this, error);
+}
+
+void TfrmKAVMain::ShowDataBaseFile()
+{
+    ui->lblDataBaseFile->setText(FKAVDatabase.FileName() + QStringLiteral(" - ") + FKAVDatabase.RecordFilename());
+}
+
+void TfrmKAVMain::DoDBSelectAction()
+{
+    const int count = FKAVDatabase.Count();
+    const int actual = FKAVDatabase.ActualRecord();
+    QWidget *left[] = {ui->sbtnLeftAll, ui->sbtnLeftOne};
+    QWidget *right[] = {ui->sbtnRightOne, ui->sbtnRightAll};
+    auto enable = [&](bool leftOn, bool rightOn) {
+        for (QWidget *button : left)
+            button->setEnabled(leftOn);
+        for (QWidget *button : right)
+            button->setEnabled(rightOn);
+    };
+    if (count < 1) {
+        enable(false, false);
+        ui->lblValDataSet->setText(QStringLiteral("0 / 0"));
+        SetEditMenuEnabled(false);
+        return;
+    }
+    ui->lblValDataSet->setText(QStringLiteral("%1 / %2").arg(actual + 1).arg(count));
+    if (actual == 0 && count == 1)
+        enable(false, false);
+    else if (actual <= 0)
+        enable(false, true);
+    else if (actual < count - 1)
+        enable(true, true);
+    else
+        enable(true, false);
+    SetEditMenuEnabled(true);
+}
+
+void TfrmKAVMain::SetEditMenuEnabled(bool enabled)
+{
+    ui->mnMMenuHandle->setEnabled(enabled);
+    ui->mnMMenuHandle->menuAction()->setEnabled(enabled);
+}
+
+void TfrmKAVMain::HaveDBAction(bool HaveDB)
+{
+    ui->mnSMenuDBNew->setEnabled(!HaveDB);
+    ui->mnSMenuDBOpen->setEnabled(!HaveDB);
+    ui->mnSMenuDBClose->setEnabled(HaveDB);
+    ui->mnSMenuImportProcessData->setEnabled(HaveDB);
+    DoDBSelectAction();
+}
+
+void TfrmKAVMain::PrepareFileDialog(TFileDialogRequest &ADialog, int APurpose)
+{
+    TSettings &settings = Settings();
+    if (!QDir(settings.DatabasePath).exists() && !QDir().mkpath(settings.DatabasePath))
+        ShowErrorBox(this, FormatResString(rszErrorCreateFolder, settings.DatabasePath));
+
+    const QString allFiles = LoadResString(rszFilterAllFiles);
+    auto joined = [&](int first) { return LoadResString(first) + QLatin1Char('|') + allFiles; };
+
+    ADialog = TFileDialogRequest{};
+    switch (APurpose) {
+    case 0:
+    case 1:
+        ADialog.Title = LoadResString(APurpose == 0 ? rszDialogTitleOpenDatabase : rszDialogTitleNewDatabase);
+        ADialog.InitialDir = settings.DatabasePath;
+        if (settings.DatabaseFile.isEmpty())
+            settings.DatabaseFile = QStringLiteral("*.dat");
+        ADialog.FileName = settings.DatabaseFile;
+        ADialog.DefaultExt = QStringLiteral("*.dat");
+        ADialog.Filter = joined(rszFilterDatabase);
+        ADialog.FileMustExist = APurpose == 0;
+        break;
+    case 2:
+        ADialog.Title = LoadResString(rszDialogTitleImport);
+        ADialog.InitialDir = settings.DatabasePath;
+        ADialog.FileName = settings.ImportFile;
+        ADialog.DefaultExt = QStringLiteral("*.dat");
+        ADialog.Filter = allFiles;
+        ADialog.MultiSelect = true;
+        break;
+    case 3:
+        ADialog.Title = LoadResString(rszDialogTitleHelp);
+        ADialog.InitialDir = settings.ProgramFolder;
+        if (settings.ViewerHelpFile.isEmpty())
+            settings.ViewerHelpFile = QStringLiteral("*.pdf");
+        ADialog.FileName = settings.ViewerHelpFile;
+        ADialog.DefaultExt = QStringLiteral("*.pdf");
+        ADialog.Filter = joined(rszFilterHelp);
+        break;
+    case 4:
+        ADialog.Title = LoadResString(rszDialogTitleEula);
+        ADialog.InitialDir = settings.ProgramFolder;
+        if (settings.ViewerEULAFile.isEmpty())
+            settings.ViewerEULAFile = QStringLiteral("*.rtf");
+        ADialog.FileName = settings.ViewerEULAFile;
+        ADialog.DefaultExt = QStringLiteral("*.rtf");
+        ADialog.Filter = joined(rszFilterEula);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmKAVMain::CloseSearchWindow()
+{
+    // The search window works on the open database; it must not outlive it.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("frmDBSearch") && window->isVisible())
+            window->close();
+}
+
+void TfrmKAVMain::OpenDatabase(int APurpose)
+{
+    CloseSearchWindow();
+    TFileDialogRequest request;
+    PrepareFileDialog(request, APurpose);
+    const QStringList files = Dialogs().OpenFiles(this, request);
+    if (files.isEmpty())
+        return;
+    const int shownBefore = FErrorSink.ShownCount();
+    if (!FKAVDatabase.OpenDB(files.first())) {
+        // Say why ((2012) or (2014)) unless the database has shown it already;
+        // the program stays without a database.
+        const QString &error = FKAVDatabase.OpenError();
+        const bool alreadyShown = FErrorSink.ShownCount() > shownBefore && FErrorSink.LastShown() == error;
+        if (!error.isEmpty() && !alreadyShown)
+            ShowErrorBox(this, error);
+        HaveDBAction(false);
+        return;
+    }
+    Settings().DatabasePath = FKAVDatabase.PathName();
+    Settings().DatabaseFile = FKAVDatabase.FileName();
+    HaveDBAction(true);
+    ReadDBRecord(0);
+}
+
+void TfrmKAVMain::mnSMenuDBNewClick()
+{
+    OpenDatabase(1);
+}
+
+void TfrmKAVMain::mnSMenuDBOpenClick()
+{
+    OpenDatabase(0);
+}
+
+void TfrmKAVMain::mnSMenuDBCloseClick()
+{
+    SaveChangedDBRecord();
+    CloseSearchWindow();
+    FKAVDatabase.Clear();
+    CurrentKAV.Clear();
+    HaveDBAction(false);
+    ReadDBRecord(0);
+}
+
+void TfrmKAVMain::mnSMenuImportProcessDataClick()
+{
+    if (!FKAVDatabase.IsOpen())
+        return;
+    SaveChangedDBRecord();
+    TFileDialogRequest request;
+    PrepareFileDialog(request, 2);
+    const QStringList files = Dialogs().OpenFiles(this, request);
+    for (const QString &fileName : files) {
+        SaveChangedDBRecord();
+        if (!LoadLineList(fileName, FProcessDataList)) {
+            // The record on screen stays; the files after this one are not imported.
+            ShowErrorBox(this, FormatResString(rszErrorReadFile, QDir::toNativeSeparators(fileName)));
+            return;
+        }
+        if (!IsProcessDataText(FProcessDataList)) {
+            FProcessDataList.Clear();
+            continue;
+        }
+        ShowProcessData(FProcessDataList, CurrentKAV);
+        FDataRecordChanged = false;
+        Settings().ImportFile = fileName;
+        UpdateGraph();
+        // Records are stored in canonical form, never as the furnace wrote them.
+        FProcessDataList.Clear();
+        WriteProcessData(FProcessDataList, CurrentKAV);
+        if (FKAVDatabase.Add(FProcessDataList, QFileInfo(fileName).fileName()) < 0) {
+            // The database said (2015) and stored nothing; show the record the
+            // cursor names again, so later edits cannot land in another record.
+            ReadDBRecord(FKAVDatabase.ActualRecord());
+            return;
+        }
+        ShowDataBaseFile();
+        DoDBSelectAction();
+    }
+}
+
+void TfrmKAVMain::mnSMenuHandleDeleteClick()
+{
+    if (FKAVDatabase.ActualRecord() < 0)
+        return;
+    SaveChangedDBRecord();
+    const QString question = FormatResString(rszMsgDeleteRecord, FKAVDatabase.ActualRecord() + 1);
+    const TMessageButton answer = Dialogs().Message(this, TMessageKind::Confirmation, question,
+                                                    TMessageButton::Ok | TMessageButton::Cancel,
+                                                    TMessageButton::Cancel);
+    if (answer != TMessageButton::Ok)
+        return;
+    FKAVDatabase.Delete(FKAVDatabase.ActualRecord());
+    ReadDBRecord(FKAVDatabase.ActualRecord());
+}
+
+void TfrmKAVMain::sbtnLeftAllClick()
+{
+    ReadDBRecord(0);
+}
+
+void TfrmKAVMain::sbtnLeftOneClick()
+{
+    ReadDBRecord(FKAVDatabase.ActualRecord() - 1);
+}
+
+void TfrmKAVMain::sbtnRightOneClick()
+{
+    ReadDBRecord(FKAVDatabase.ActualRecord() + 1);
+}
+
+void TfrmKAVMain::sbtnRightAllClick()
+{
+    ReadDBRecord(FKAVDatabase.Count() - 1);
+}
+
+void TfrmKAVMain::mnSMenuDBPrinterSetupClick()
+{
+    Dialogs().PrinterSetup(this, SharedPrinter());
+}
+
+void TfrmKAVMain::mnSMenuDBPrintClick()
+{
+    QPrinter &printer = SharedPrinter();
+    if (!Dialogs().Print(this, printer))
+        return;
+    PrintWindowImage(*this, printer);
+}
