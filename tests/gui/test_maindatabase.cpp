@@ -469,6 +469,53 @@ private slots:
         QCOMPARE(Edit("edDataName")->text(), QStringLiteral("R3"));
     }
 
+    // The database's own file messages reach the user as error boxes.
+    void writeBackFailureIsShown()
+    {
+        CreateWithRecords(2);
+        FWindow->ReadDBRecord(0);
+        const QString file = RecordFolder() + QLatin1Char('/') + Db().RecordFile(0);
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkpath(file));
+        QTest::keyClicks(Edit("edDataName"), QStringLiteral("X"));
+        QTest::mouseClick(Button("sbtnRightOne"), Qt::LeftButton);
+        QCOMPARE(FDialogs.Messages.size(), 1);
+        QCOMPARE(FDialogs.Messages.first().Kind, TMessageKind::Error);
+        QVERIFY2(FDialogs.Messages.first().Text.startsWith(QStringLiteral("(2015)")), qPrintable(FDialogs.Messages.first().Text));
+        QCOMPARE(Edit("edDataName")->text(), QStringLiteral("R2"));
+    }
+
+    void unreadableRecordIsShownEmptyWithMessage()
+    {
+        CreateWithRecords(2);
+        FWindow->ReadDBRecord(0);
+        QVERIFY(QFile::remove(RecordFolder() + QLatin1Char('/') + Db().RecordFile(1)));
+        QTest::mouseClick(Button("sbtnRightOne"), Qt::LeftButton);
+        QCOMPARE(FDialogs.Messages.size(), 1);
+        QCOMPARE(FDialogs.Messages.first().Kind, TMessageKind::Error);
+        QVERIFY2(FDialogs.Messages.first().Text.startsWith(QStringLiteral("(2014)")), qPrintable(FDialogs.Messages.first().Text));
+        QCOMPARE(Edit("edDataName")->text(), QString());
+    }
+
+    // A record that cannot be stored ends the import and leaves the database as it was.
+    void importEndsWhenARecordCannotBeStored()
+    {
+        CreateWithRecords(1);
+        // A record folder that no longer takes files.
+        QDir(RecordFolder()).removeRecursively();
+        TestSupport::WriteFile(RecordFolder(), "not a folder");
+        FDialogs.FileAnswers.append(QStringList{WriteFurnaceFile(QStringLiteral("x.txt"), QStringLiteral("Neu")),
+                                                WriteFurnaceFile(QStringLiteral("y.txt"), QStringLiteral("Neu2"))});
+        Action(FWindow.get(), "mnSMenuImportProcessData")->trigger();
+        QCOMPARE(Db().Count(), 1);
+        QCOMPARE(TLineList::FromBytes(TestSupport::ReadFile(Path(QStringLiteral("db/Lab.dat")))).Count(), 5);
+        QVERIFY(!FDialogs.Messages.isEmpty());
+        QVERIFY2(FDialogs.Messages.first().Text.startsWith(QStringLiteral("(2015)")), qPrintable(FDialogs.Messages.first().Text));
+        // The screen no longer shows the record that was not stored.
+        QVERIFY(Edit("edDataName")->text() != QStringLiteral("Neu"));
+        QVERIFY(Settings().ImportFile.endsWith(QStringLiteral("x.txt")));
+    }
+
     void navigationButtons()
     {
         CreateWithRecords(1);
