@@ -101,7 +101,8 @@ void TfrmKAVMain::FormCreate()
     UpdateUnitLabels();
     // The program panels are drawn without a bevel by design.
     CheckLanguageMenu();
-    MakeLabelsTransparent();
+    // Labels draw no background of their own here, so captions and units
+    // show the panel behind them without further ado.
     // The left half keeps its width when the window changes size; the job
     // data start at the height their fields need.
     ui->Splitter1->setStretchFactor(0, 0);
@@ -114,18 +115,6 @@ void TfrmKAVMain::FormCreate()
     ui->Splitter2->setSizes({jobHeight, height()});
     ConnectEvents();
     ConnectDatabaseEvents();
-}
-
-void TfrmKAVMain::MakeLabelsTransparent()
-{
-    // Captions and units show the panel behind them; value fields keep their
-    // white framed look from the window's style sheet.
-    const auto labels = ui->sbDataContents->findChildren<QLabel *>();
-    for (QLabel *label : labels)
-        label->setAutoFillBackground(false);
-    const auto jobLabels = ui->sbProgContents->findChildren<QLabel *>();
-    for (QLabel *label : jobLabels)
-        label->setAutoFillBackground(false);
 }
 
 void TfrmKAVMain::ConnectEvents()

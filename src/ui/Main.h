@@ -123,7 +123,6 @@ private:
     void pnlApplicationTitleResize();
     void ConnectEvents();
     void PlaceWindow(int left, int top, int width, int height);
-    void MakeLabelsTransparent();
     void RestoreLanguageCheck();
 
     // Database command helpers (MainDatabase.cpp)

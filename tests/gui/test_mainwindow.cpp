@@ -5,6 +5,7 @@
 #include "GuiTestSupport.h"
 
 #include "About.h"
+#include "Centering.h"
 #include "DbgWin.h"
 #include "Language.h"
 #include "Main.h"
@@ -332,6 +333,8 @@ private slots:
             QLabel *version = Find<QLabel>(frmAboutBox, "lblVersion");
             // The box is modal: close it from inside with a click on a picture.
             QTimer::singleShot(0, frmAboutBox, [] {
+                if (const QString grabs = qEnvironmentVariable("KAVISTO_GRAB_DIR"); !grabs.isEmpty())
+                    frmAboutBox->grab().save(grabs + QStringLiteral("/about.png"));
                 QTest::mouseClick(Find<QWidget>(frmAboutBox, "Image1"), Qt::LeftButton);
             });
             running.Main().findChild<QAction *>("mnSMenuInfoInfo")->trigger();
@@ -360,6 +363,8 @@ private slots:
         main.mnSMenuSetupDebugOnClick();
         QCOMPARE(DbgWin->Lines(), expected);
         QVERIFY(DbgWin->isVisible());
+        if (const QString grabs = qEnvironmentVariable("KAVISTO_GRAB_DIR"); !grabs.isEmpty())
+            DbgWin->grab().save(grabs + QStringLiteral("/debug.png"));
         DebugChannel(TDebugModule::Database).Write(QStringLiteral("one more line"));
         QCOMPARE(DbgWin->Lines().last(), QStringLiteral("DB: one more line"));
         DbgWin->move(30, 40);
@@ -407,6 +412,68 @@ private slots:
         // The next event is handled as usual.
         QTest::mousePress(&widget, Qt::LeftButton);
         QCOMPARE(dialogs.Messages.size(), size_t(2));
+    }
+
+    void databaseMessagesReachTheUser()
+    {
+        TPrivateSettings settings;
+        TScriptedDialogs dialogs;
+        TRunningProgram running;
+        QTemporaryDir dir;
+        TKAVDataBase &database = running.Main().Database();
+        QVERIFY(database.OpenDB(dir.filePath("records.dat")));
+        // The record folder is replaced by a file: the record cannot be written.
+        QVERIFY(QDir(dir.filePath("records")).removeRecursively());
+        TestSupport::WriteFile(dir.filePath("records"), "in the way");
+        QCOMPARE(database.Add(TLineList({QStringLiteral("block;core")}), QStringLiteral("a.dat")), -1);
+        QCOMPARE(dialogs.Messages.size(), size_t(1));
+        QCOMPARE(dialogs.Messages[0].Kind, TMessageKind::Error);
+        QCOMPARE(dialogs.Messages[0].Buttons, TMessageButtons(TMessageButton::Ok));
+        QVERIFY2(dialogs.Messages[0].Text.startsWith(QStringLiteral("(2015) ")), qPrintable(dialogs.Messages[0].Text));
+        database.Clear();
+    }
+
+    void centring_data()
+    {
+        QTest::addColumn<QSize>("parent");
+        QTest::addColumn<QSize>("control");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("smaller") << QSize(100, 60) << QSize(50, 21) << QPoint(25, 19);
+        QTest::newRow("odd difference truncates") << QSize(100, 60) << QSize(51, 20) << QPoint(24, 20);
+        QTest::newRow("one pixel wider stays at 0") << QSize(100, 60) << QSize(101, 61) << QPoint(0, 0);
+        QTest::newRow("three pixels wider") << QSize(100, 60) << QSize(103, 63) << QPoint(-1, -1);
+    }
+    void centring()
+    {
+        QFETCH(QSize, parent);
+        QFETCH(QSize, control);
+        QFETCH(QPoint, expected);
+        QWidget panel;
+        panel.resize(parent);
+        QWidget label(&panel);
+        label.setGeometry(QRect(QPoint(7, 9), control));
+        CenterHorizontally(&panel, &label);
+        QCOMPARE(label.pos(), QPoint(expected.x(), 9));
+        CenterVertically(&panel, &label);
+        QCOMPARE(label.pos(), expected);
+        label.move(7, 9);
+        CenterLabel(&panel, &label);
+        QCOMPARE(label.pos(), expected);
+    }
+
+    void titleStaysCentred()
+    {
+        TPrivateSettings settings;
+        TRunningProgram running;
+        TfrmKAVMain &main = running.Main();
+        for (const QSize &size : {QSize(954, 762), QSize(600, 470), QSize(1200, 800)}) {
+            main.resize(size);
+            QCoreApplication::processEvents();
+            const QWidget *panel = Find<QWidget>(&main, "pnlApplicationTitle");
+            const QWidget *title = Find<QWidget>(&main, "lblApplicationTitle");
+            QCOMPARE(title->x(), (panel->width() - title->width()) / 2);
+            QCOMPARE(title->y(), (panel->height() - title->height()) / 2);
+        }
     }
 
     void messageTextLineBreaks()
