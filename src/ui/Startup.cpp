@@ -13,6 +13,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QStyleFactory>
+#include <exception>
 
 TSingleInstance::TSingleInstance(const QString &folder)
 {
@@ -100,7 +101,15 @@ int RunKavisto(int argc, char **argv)
     const QString programPath = QCoreApplication::applicationFilePath();
     LoadInterfaceLanguage(programPath, LanguageModuleFolders(programPath));
 
-    CreateKavistoWindows();
+    // Creating the windows runs before the event loop and its error guard:
+    // an error there is shown the same way, and the program ends.
+    try {
+        CreateKavistoWindows();
+    } catch (const std::exception &error) {
+        TKavistoApplication::ShowUncaughtError(QString::fromLocal8Bit(error.what()));
+        DestroyKavistoWindows();
+        return 1;
+    }
     frmKAVMain->show();
     const int result = app.exec();
     DestroyKavistoWindows();

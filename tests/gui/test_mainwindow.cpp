@@ -203,6 +203,23 @@ private slots:
         QCOMPARE(TestSupport::ReadFile(QStringLiteral(KAVISTO_GUI_DIR "/Kavisto.") + code), TestSupport::ReadFile(path));
     }
 
+    void modulesAreFoundBesideTheProgramAndInItsDataFolder()
+    {
+        QCOMPARE(LanguageModuleFolders(QStringLiteral("/opt/kavisto/bin/kavisto")),
+                 QStringList({QStringLiteral("/opt/kavisto/bin"), QStringLiteral("/opt/kavisto/share/kavisto")}));
+        // An installed layout: the module in the data folder only.
+        TPrivateSettings settings;
+        QTemporaryDir root;
+        QDir().mkpath(root.filePath("bin"));
+        QDir().mkpath(root.filePath("share/kavisto"));
+        QFile::copy(QStringLiteral(KAVISTO_SOURCE_DIR "/resources/lang/Kavisto.FRA"), root.filePath("share/kavisto/Kavisto.FRA"));
+        const QString program = root.filePath("bin/kavisto");
+        WriteLocaleOverride(program, QStringLiteral("FRA"));
+        QCOMPARE(LoadInterfaceLanguage(program, LanguageModuleFolders(program)), QStringLiteral("FRA"));
+        QCOMPARE(LoadResString(rszMMenuDataBase), QStringLiteral("Fichier"));
+        SelectMessageBoxLanguage(QStringLiteral("de-DE"));
+    }
+
     void moduleReplacesEveryCaption_data()
     {
         QTest::addColumn<QString>("code");
