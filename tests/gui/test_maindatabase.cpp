@@ -71,7 +71,14 @@ public:
         return true;
     }
     bool PrinterSetup(QWidget *, QPrinter &) override { return true; }
-    bool PageSetup(QWidget *, QPrinter &) override { return true; }
+    // The page set-up turns the page to landscape.
+    bool PageSetup(QWidget *, QPrinter &printer) override
+    {
+        ++PageSetups;
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    }
+    int PageSetups = 0;
 };
 
 // A furnace file: job texts, one remark, a ceramic program holding at
@@ -689,6 +696,7 @@ private slots:
         QPdfDocument document;
         QCOMPARE(document.load(pdf), QPdfDocument::Error::None);
         QCOMPARE(document.pageCount(), 1);
+        QVERIFY(document.pagePointSize(0).width() < document.pagePointSize(0).height());
         // The page holds the image: it is not blank at the top left.
         const QImage page = document.render(0, document.pagePointSize(0).toSize());
         int inked = 0;
@@ -697,6 +705,17 @@ private slots:
                 if (page.pixelColor(x, y) != QColor(Qt::white))
                     ++inked;
         QVERIFY(inked > page.width() * page.height() / 20);
+
+        // The printer set-up serves the next print.
+        Action(FWindow.get(), "mnSMenuDBPrinterSetup")->trigger();
+        QCOMPARE(FDialogs.PageSetups, 1);
+        const QString landscape = Path(QStringLiteral("landscape.pdf"));
+        FDialogs.PrintToPdf = landscape;
+        Action(FWindow.get(), "mnSMenuDBPrint")->trigger();
+        QPdfDocument turned;
+        QCOMPARE(turned.load(landscape), QPdfDocument::Error::None);
+        QCOMPARE(turned.pageCount(), 1);
+        QVERIFY(turned.pagePointSize(0).width() > turned.pagePointSize(0).height());
     }
 };
 
