@@ -1,8 +1,11 @@
 // The firing-curve graph: a full drawing at the main window's usual size, its
 // parts, and a pointer move (point lookup plus read-out) compared with it.
 
+#include "FurnaceFileGenerator.h"
 #include "core/DataTypes.h"
+#include "core/LineList.h"
 #include "gauge/Gauge.h"
+#include "processdata/ProcessData.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -13,25 +16,15 @@ namespace {
 constexpr int kWidth = 1200;
 constexpr int kHeight = 500;
 
-// A press firing with one point a second for 3,600 points, stretched to
-// `count` points: pre-heat, rise, hold under vacuum, press, cool down.
+// A press firing as a furnace writes it, one point a second, read like an
+// imported file; longer than the program, the furnace idles and cools down.
+// Without press data only the temperature curve is drawn.
 TKAV PressFiring(int count, bool withPress = true)
 {
     TKAV kav;
-    kav.bVacuumExists = withPress;
-    kav.bPressureExists = withPress;
-    kav.BurnDataPoints.Reserve(count);
-    const double stretch = count / 3600.0;
-    for (int i = 0; i < count; ++i) {
-        const double t = i / stretch;
-        double temperature = t < 300 ? 700 : t < 520 ? 700 + (t - 300) : t < 2400 ? 920 : 920 - (t - 2400) * 0.4;
-        temperature += 2 * std::sin(t / 7.0);
-        const int vacuum = t > 200 && t < 2400 ? std::min(98, int((t - 200) / 2)) : 0;
-        const bool pressing = t > 900 && t < 2100;
-        const int compression = pressing ? 3500 + int(50 * std::sin(t / 30)) : 0;
-        const int distance = t <= 900 ? 0 : std::min(65, int((t - 900) / 10));
-        kav.BurnDataPoints.Add(TBurnDataPoint{i, int(temperature), vacuum, compression, distance});
-    }
+    ReadProcessData(TLineList::FromBytes(GenerateFurnaceFile(TFiringKind::Press, count)), kav);
+    if (!withPress)
+        kav.bPressureExists = kav.bVacuumExists = false;
     return kav;
 }
 
@@ -73,8 +66,8 @@ BENCHMARK(BM_RenderGraphZoomDrag)->Arg(36000)->Unit(benchmark::kMicrosecond);
 // axes, grid, scales, time labels), no background picture, one curve only.
 void BM_RenderGraphNoPoints(benchmark::State &state)
 {
-    TGraphFixture f(PressFiring(0));
-    f.kav.bPressureExists = f.kav.bVacuumExists = true;
+    TGraphFixture f(PressFiring(3600));
+    f.kav.BurnDataPoints.Clear();
     for (auto _ : state)
         f.Render();
 }

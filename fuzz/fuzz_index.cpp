@@ -8,17 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-// Bytes written as Windows-1252 that happen to start like a byte-order mark
-// cannot be told from one when read back; such headers are not round-tripped.
-bool looksLikeByteOrderMark(const QByteArray &bytes)
-{
-    return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     QByteArray plain;
@@ -43,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &line : built.Lines)
         valid = valid && line.isValidUtf16();
     const QByteArray bytes = built.ToBytes();
-    if (!valid || (built.EffectiveEncoding() == TTextEncoding::Ansi && looksLikeByteOrderMark(bytes)))
+    if (!valid)
         return 0;
     TLineList header2, orgNames2, files2;
     if (!TKAVDataBase::ParseIndexList(TLineList::FromBytes(bytes), header2, orgNames2, files2))

@@ -124,6 +124,13 @@ TTextEncoding TLineList::EffectiveEncoding() const
 {
     if (Encoding != TTextEncoding::Ansi)
         return Encoding;
+    // Windows-1252 text that begins with the characters of a byte-order mark
+    // would read back in another encoding; UTF-8 with a mark keeps it intact.
+    if (!Lines.isEmpty()) {
+        const QString &first = Lines.first();
+        if (first.startsWith(u"\u00EF\u00BB\u00BF") || first.startsWith(u"\u00FF\u00FE") || first.startsWith(u"\u00FE\u00FF"))
+            return TTextEncoding::Utf8;
+    }
     for (const QString &line : Lines)
         if (!TextCodec::IsWindows1252(line))
             return TTextEncoding::Utf8;

@@ -77,8 +77,9 @@ void TGauge::RenderGraph(QPainter &surface, const TGraphRect &rect, const TKAV &
     try {
         Render(surface, rect, kav, drawBackground);
         GraphValid = true;
-    } catch (const TGraphError &) {
-        // Drawing errors end the drawing silently; what was drawn stays.
+    } catch (const std::exception &) {
+        // Errors while drawing (a number out of range, no memory) end the
+        // drawing silently; what was drawn stays.
     }
     surface.restore();
 }
@@ -235,17 +236,16 @@ void TGauge::DrawCurves(QPainter &p, const TKAV &kav)
     for (const Curve &curve : curves) {
         if (!curve.drawn)
             continue;
-        const size_t q = static_cast<size_t>(curve.quantity);
         // The start point is moved to even when it lies beyond the plot;
         // points beyond it later are skipped, the line goes on from the last
         // one drawn.
-        const TPlotPoint first = ClampToPlot(s, s.PlotLeft, PlotY(s, ScaledValues(s, points[size_t(start)])[q]));
+        const TPlotPoint first = ClampToPlot(s, s.PlotLeft, PlotY(s, ScaledValue(s, points[size_t(start)], curve.quantity)));
         line.MoveTo(QPoint(int(first.X), int(first.Y)));
         for (int32_t i = start + 1; i < count; ++i) {
             const int64_t x = PlotX(s, i - start);
             if (x > s.PlotRight && s.XScale >= 0)
                 break; // every later point lies right of the plot too
-            const TPlotPoint pt = ClampToPlot(s, x, PlotY(s, ScaledValues(s, points[size_t(i)])[q]));
+            const TPlotPoint pt = ClampToPlot(s, x, PlotY(s, ScaledValue(s, points[size_t(i)], curve.quantity)));
             if (!pt.Outside)
                 line.LineTo(QPoint(int(pt.X), int(pt.Y)));
         }

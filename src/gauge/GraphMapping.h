@@ -20,7 +20,7 @@ struct TPlotPoint {
 // first point of the time axis, at most the last point.
 inline int32_t CurveStartIndex(const TGraphState &s)
 {
-    return std::min(s.FirstIndex + s.XOffset, s.PointCount - 1);
+    return int32_t(std::min<int64_t>(int64_t(s.FirstIndex) + s.XOffset, s.PointCount - 1));
 }
 
 // x of a point `steps` data points right of the plot's left edge.
@@ -35,12 +35,24 @@ inline int64_t PlotY(const TGraphState &s, double scaledValue)
     return int64_t(s.PlotTop) + s.YScrollPx + s.PlotHeight - GraphRound64(scaledValue);
 }
 
-// The scaled value of each quantity of a point; press distance is stored in
-// tenths of a millimetre.
+// A point's value of one quantity times that quantity's scale; press distance
+// is stored in tenths of a millimetre.
+inline double ScaledValue(const TGraphState &s, const TBurnDataPoint &point, TGraphQuantity quantity)
+{
+    switch (quantity) {
+    case TGraphQuantity::Temperature: return point.iBDP_Temperature * s.TempScale;
+    case TGraphQuantity::Vacuum: return point.iBDP_Vacuum * s.VacuumScale;
+    case TGraphQuantity::Pressure: return point.iBDP_Compression * s.PressureScale;
+    case TGraphQuantity::Distance: break;
+    }
+    return point.iBDP_PressDistance * s.DistanceScale / 10;
+}
+
+// All four, in the order of TGraphQuantity.
 inline std::array<double, 4> ScaledValues(const TGraphState &s, const TBurnDataPoint &point)
 {
-    return {point.iBDP_Temperature * s.TempScale, point.iBDP_Vacuum * s.VacuumScale,
-            point.iBDP_Compression * s.PressureScale, point.iBDP_PressDistance * s.DistanceScale / 10};
+    return {ScaledValue(s, point, TGraphQuantity::Temperature), ScaledValue(s, point, TGraphQuantity::Vacuum),
+            ScaledValue(s, point, TGraphQuantity::Pressure), ScaledValue(s, point, TGraphQuantity::Distance)};
 }
 
 // Points left or right of the plot go onto its edge and are marked outside;

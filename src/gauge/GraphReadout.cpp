@@ -106,7 +106,7 @@ void TGauge::DrawGraphReadout(QImage &surface, const TKAV &kav, const TGraphPoin
     try {
         DrawReadoutLine(surface, kav, values);
         MoveCrosses(surface, kav);
-    } catch (const TGraphError &) {
+    } catch (const std::exception &) {
         // Drawing errors end the read-out silently.
     }
 }

@@ -361,7 +361,9 @@ void TfrmKAVMain::sbtnRightAllClick()
 
 void TfrmKAVMain::mnSMenuDBPrinterSetupClick()
 {
-    Dialogs().PrinterSetup(this, SharedPrinter());
+    // Paper, orientation and margins chosen here serve every later print; the
+    // printer itself is chosen in the print dialog.
+    Dialogs().PageSetup(this, SharedPrinter());
 }
 
 void TfrmKAVMain::mnSMenuDBPrintClick()

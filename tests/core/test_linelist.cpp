@@ -62,6 +62,20 @@ private slots:
         QCOMPARE(copy.ToBytes(), bytes);
     }
 
+    void textLookingLikeAByteOrderMarkRoundTrips_data()
+    {
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("utf-8 mark") << QStringLiteral("\u00EF\u00BB\u00BFblock;core");
+        QTest::newRow("utf-16le mark") << QStringLiteral("\u00FF\u00FEblock;core");
+        QTest::newRow("utf-16be mark") << QStringLiteral("\u00FE\u00FFblock;core");
+    }
+    void textLookingLikeAByteOrderMarkRoundTrips()
+    {
+        QFETCH(QString, firstLine);
+        const TLineList list(QStringList{firstLine, QStringLiteral("x")});
+        QCOMPARE(TLineList::FromBytes(list.ToBytes()).Lines, list.Lines);
+    }
+
     void unrepresentableCharacterIsWrittenAsUtf8()
     {
         TLineList list;

@@ -71,7 +71,14 @@ public:
         return true;
     }
     bool PrinterSetup(QWidget *, QPrinter &) override { return true; }
-    bool PageSetup(QWidget *, QPrinter &) override { return true; }
+    // The page set-up turns the page to landscape.
+    bool PageSetup(QWidget *, QPrinter &printer) override
+    {
+        ++PageSetups;
+        printer.setPageOrientation(QPageLayout::Landscape);
+        return true;
+    }
+    int PageSetups = 0;
 };
 
 // A furnace file: job texts, one remark, a ceramic program holding at
@@ -469,6 +476,53 @@ private slots:
         QCOMPARE(Edit("edDataName")->text(), QStringLiteral("R3"));
     }
 
+    // The database's own file messages reach the user as error boxes.
+    void writeBackFailureIsShown()
+    {
+        CreateWithRecords(2);
+        FWindow->ReadDBRecord(0);
+        const QString file = RecordFolder() + QLatin1Char('/') + Db().RecordFile(0);
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkpath(file));
+        QTest::keyClicks(Edit("edDataName"), QStringLiteral("X"));
+        QTest::mouseClick(Button("sbtnRightOne"), Qt::LeftButton);
+        QCOMPARE(FDialogs.Messages.size(), 1);
+        QCOMPARE(FDialogs.Messages.first().Kind, TMessageKind::Error);
+        QVERIFY2(FDialogs.Messages.first().Text.startsWith(QStringLiteral("(2015)")), qPrintable(FDialogs.Messages.first().Text));
+        QCOMPARE(Edit("edDataName")->text(), QStringLiteral("R2"));
+    }
+
+    void unreadableRecordIsShownEmptyWithMessage()
+    {
+        CreateWithRecords(2);
+        FWindow->ReadDBRecord(0);
+        QVERIFY(QFile::remove(RecordFolder() + QLatin1Char('/') + Db().RecordFile(1)));
+        QTest::mouseClick(Button("sbtnRightOne"), Qt::LeftButton);
+        QCOMPARE(FDialogs.Messages.size(), 1);
+        QCOMPARE(FDialogs.Messages.first().Kind, TMessageKind::Error);
+        QVERIFY2(FDialogs.Messages.first().Text.startsWith(QStringLiteral("(2014)")), qPrintable(FDialogs.Messages.first().Text));
+        QCOMPARE(Edit("edDataName")->text(), QString());
+    }
+
+    // A record that cannot be stored ends the import and leaves the database as it was.
+    void importEndsWhenARecordCannotBeStored()
+    {
+        CreateWithRecords(1);
+        // A record folder that no longer takes files.
+        QDir(RecordFolder()).removeRecursively();
+        TestSupport::WriteFile(RecordFolder(), "not a folder");
+        FDialogs.FileAnswers.append(QStringList{WriteFurnaceFile(QStringLiteral("x.txt"), QStringLiteral("Neu")),
+                                                WriteFurnaceFile(QStringLiteral("y.txt"), QStringLiteral("Neu2"))});
+        Action(FWindow.get(), "mnSMenuImportProcessData")->trigger();
+        QCOMPARE(Db().Count(), 1);
+        QCOMPARE(TLineList::FromBytes(TestSupport::ReadFile(Path(QStringLiteral("db/Lab.dat")))).Count(), 5);
+        QVERIFY(!FDialogs.Messages.isEmpty());
+        QVERIFY2(FDialogs.Messages.first().Text.startsWith(QStringLiteral("(2015)")), qPrintable(FDialogs.Messages.first().Text));
+        // The screen no longer shows the record that was not stored.
+        QVERIFY(Edit("edDataName")->text() != QStringLiteral("Neu"));
+        QVERIFY(Settings().ImportFile.endsWith(QStringLiteral("x.txt")));
+    }
+
     void navigationButtons()
     {
         CreateWithRecords(1);
@@ -642,6 +696,7 @@ private slots:
         QPdfDocument document;
         QCOMPARE(document.load(pdf), QPdfDocument::Error::None);
         QCOMPARE(document.pageCount(), 1);
+        QVERIFY(document.pagePointSize(0).width() < document.pagePointSize(0).height());
         // The page holds the image: it is not blank at the top left.
         const QImage page = document.render(0, document.pagePointSize(0).toSize());
         int inked = 0;
@@ -650,6 +705,17 @@ private slots:
                 if (page.pixelColor(x, y) != QColor(Qt::white))
                     ++inked;
         QVERIFY(inked > page.width() * page.height() / 20);
+
+        // The printer set-up serves the next print.
+        Action(FWindow.get(), "mnSMenuDBPrinterSetup")->trigger();
+        QCOMPARE(FDialogs.PageSetups, 1);
+        const QString landscape = Path(QStringLiteral("landscape.pdf"));
+        FDialogs.PrintToPdf = landscape;
+        Action(FWindow.get(), "mnSMenuDBPrint")->trigger();
+        QPdfDocument turned;
+        QCOMPARE(turned.load(landscape), QPdfDocument::Error::None);
+        QCOMPARE(turned.pageCount(), 1);
+        QVERIFY(turned.pagePointSize(0).width() > turned.pagePointSize(0).height());
     }
 };
 
