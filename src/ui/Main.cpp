@@ -19,6 +19,8 @@ TfrmKAVMain *frmKAVMain = nullptr;
 namespace {
 
 constexpr int kFontPixelHeight = 11;
+constexpr int kMinimumWidth = 600;
+constexpr int kMinimumHeight = 470;
 constexpr int kTitlePixelHeight = 24;
 
 // The bounding rectangle of all screens.
@@ -159,13 +161,31 @@ void TfrmKAVMain::showEvent(QShowEvent *event)
     if (FShownOnce)
         return;
     FShownOnce = true;
-    const QSize extra = frameGeometry().size() - size();
-    if (extra != FFrameExtra && extra.width() >= 0 && extra.height() >= 0) {
-        FFrameExtra = extra;
-        setMinimumSize(600 - extra.width() > 0 ? 600 - extra.width() : 1, 470 - extra.height() > 0 ? 470 - extra.height() : 1);
-        PlaceWindow(Settings().MainLeft, Settings().MainTop, Settings().MainWidth, Settings().MainHeight);
-    }
+    LearnFrameExtents();
     FormShow();
+}
+
+void TfrmKAVMain::LearnFrameExtents()
+{
+    // Some window systems tell the size of the frame only after the window
+    // has been mapped; the first time it is known the window is placed again
+    // so that its outer frame has the stored size, and the minimum size
+    // applies to the outer frame as well.
+    if (!FShownOnce || FFrameLearned)
+        return;
+    const QSize extra = frameGeometry().size() - size();
+    if (extra == QSize(0, 0) || extra.width() < 0 || extra.height() < 0)
+        return;
+    FFrameLearned = true;
+    FFrameExtra = extra;
+    setMinimumSize(qMax(1, kMinimumWidth - extra.width()), qMax(1, kMinimumHeight - extra.height()));
+    PlaceWindow(Settings().MainLeft, Settings().MainTop, Settings().MainWidth, Settings().MainHeight);
+}
+
+void TfrmKAVMain::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    LearnFrameExtents();
 }
 
 void TfrmKAVMain::FormShow()
@@ -208,6 +228,7 @@ void TfrmKAVMain::FormClose()
 void TfrmKAVMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    LearnFrameExtents();
     FormResize();
 }
 

@@ -111,6 +111,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -123,6 +124,7 @@ private:
     void pnlApplicationTitleResize();
     void ConnectEvents();
     void PlaceWindow(int left, int top, int width, int height);
+    void LearnFrameExtents();
     void RestoreLanguageCheck();
 
     // Database command helpers (MainDatabase.cpp)
@@ -163,7 +165,8 @@ private:
     QAction *FCheckedLanguage = nullptr;
     bool FShownOnce = false;
     bool FClosed = false;
-    QSize FFrameExtra; // outer frame minus client size, once known
+    QSize FFrameExtra{0, 0}; // outer frame minus client size, once known
+    bool FFrameLearned = false;
 };
 
 // The one main window of the program; null before it is created.
