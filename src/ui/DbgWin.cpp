@@ -53,6 +53,10 @@ TDbgWin::~TDbgWin()
 {
     if (DbgWin == this)
         DbgWin = nullptr;
+    // No channel may keep writing into a list that is gone.
+    for (TDebugModule module : {TDebugModule::Utilities, TDebugModule::ProcessData, TDebugModule::Gauge,
+                                TDebugModule::Database, TDebugModule::Cryptography, TDebugModule::Main})
+        DebugChannel(module).Connect(nullptr);
     delete FTarget;
 }
 

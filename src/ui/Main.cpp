@@ -191,6 +191,8 @@ void TfrmKAVMain::moveEvent(QMoveEvent *event)
 void TfrmKAVMain::FormShow()
 {
     ShowProcessData(FProcessDataList, CurrentKAV);
+    // Filling the edit fields is no edit by the user.
+    FDataRecordChanged = false;
     ScaleChange();
 }
 

@@ -397,6 +397,22 @@ private slots:
         main.mnSMenuSetupDebugOnClick();
     }
 
+    void channelsLetGoOfTheDebugWindow()
+    {
+        TPrivateSettings settings;
+        {
+            TRunningProgram running;
+            running.Main().mnSMenuSetupDebugOnClick();
+            QVERIFY(DebugChannel(TDebugModule::Gauge).Active());
+        }
+        // The program ended with debug output on: nobody writes into the gone list.
+        for (TDebugModule module : {TDebugModule::Utilities, TDebugModule::ProcessData, TDebugModule::Gauge,
+                                    TDebugModule::Database, TDebugModule::Cryptography, TDebugModule::Main}) {
+            QVERIFY(!DebugChannel(module).Active());
+            DebugChannel(module).Write(QStringLiteral("after the end"));
+        }
+    }
+
     void debugWindowKeepsButtonCentred()
     {
         TPrivateSettings settings;
