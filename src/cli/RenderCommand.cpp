@@ -16,6 +16,7 @@
 #include "settings/IniFile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -119,9 +120,11 @@ bool ReadFiring(const TRenderOptions &o, TKAV &kav, QString &error)
             return false;
         lines = TLineList::FromBytes(bytes);
     } else {
-        // Opening creates a missing database; drawing must not.
-        if (!QFileInfo(o.input).isFile()) {
-            error = QStringLiteral("cannot read %1: no such database index").arg(o.input);
+        // Opening creates a missing index or record folder; drawing must not.
+        const QFileInfo index(o.input);
+        const QString recordFolder = index.dir().filePath(index.completeBaseName());
+        if (!index.isFile() || !QFileInfo(recordFolder).isDir()) {
+            error = QStringLiteral("cannot read %1: no database index with its record folder %2").arg(o.input, recordFolder);
             return false;
         }
         TKAVDataBase database;

@@ -6,6 +6,7 @@
 #include "processdata/ProcessData.h"
 #include "settings/IniFile.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -113,10 +114,14 @@ private slots:
         result = TestSupport::RunCli({"render", index, out("record.png"), "--record", "2"});
         QCOMPARE(result.exitCode, 1);
         QVERIFY(result.err.contains("no record 2"));
+        // Drawing never creates a database, nor the record folder beside a file.
         const QString missing = dir.filePath(QStringLiteral("none.dat"));
         result = TestSupport::RunCli({"render", missing, out("record.png"), "--record", "0"});
         QCOMPARE(result.exitCode, 1);
-        QVERIFY(!QFile::exists(missing)); // drawing never creates a database
+        QVERIFY(!QFile::exists(missing));
+        result = TestSupport::RunCli({"render", FFiring, out("record.png"), "--record", "0"});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(!QFileInfo::exists(FDir.filePath(QStringLiteral("firing"))));
     }
 
     void failures_data()
