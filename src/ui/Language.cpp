@@ -4,8 +4,11 @@
 #include "core/ResourceStrings.h"
 #include "settings/IniFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #ifndef KAVISTO_DATA_FROM_BIN
 #define KAVISTO_DATA_FROM_BIN "../share/kavisto"
@@ -31,7 +34,34 @@ QString LoadInterfaceLanguage(const QString &programPath, const QStringList &fol
         }
     }
     SelectMessageBoxLanguage(inUse);
+    SelectQtDialogLanguage(inUse);
     return inUse;
+}
+
+bool SelectQtDialogLanguage(const QString &code)
+{
+    // One translator for the whole run, replaced when the language changes.
+    static QTranslator *translator = nullptr;
+    if (!QCoreApplication::instance())
+        return false;
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        translator = nullptr;
+    }
+    QString locale = QStringLiteral("de");
+    if (code == QLatin1String("ENU"))
+        return true; // Qt's own texts are English
+    if (code == QLatin1String("FRA"))
+        locale = QStringLiteral("fr");
+    auto *candidate = new QTranslator(QCoreApplication::instance());
+    if (!candidate->load(QStringLiteral("qtbase_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete candidate;
+        return false;
+    }
+    QCoreApplication::installTranslator(candidate);
+    translator = candidate;
+    return true;
 }
 
 void SelectMessageBoxLanguage(const QString &code)

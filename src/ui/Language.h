@@ -21,3 +21,9 @@ QString LoadInterfaceLanguage(const QString &programPath, const QStringList &fol
 // Sets the message-box titles and button texts for a language code; any code
 // other than "ENU" and "FRA" gives the German texts.
 void SelectMessageBoxLanguage(const QString &code);
+
+// Switches the texts of Qt's own dialogs (file, print and page set-up
+// dialogs) to the interface language: German for any code other than "ENU"
+// and "FRA". False when Qt's translation for it is not installed; those
+// dialogs then stay English.
+bool SelectQtDialogLanguage(const QString &code);
