@@ -9,8 +9,8 @@
 #include "settings/IniFile.h"
 
 #include <QCloseEvent>
-#include <QMouseEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 
 TKAV CurrentKAV;
@@ -101,10 +101,10 @@ void TfrmKAVMain::FormCreate()
     SelectTemperatureUnit(Settings().UnitsTemperature);
     SelectLengthUnit(Settings().UnitsLenght);
     UpdateUnitLabels();
-    // The program panels are drawn without a bevel by design.
+    // The program panels have no bevel in the design, and labels draw no
+    // background of their own: captions and units show the panel behind them.
     CheckLanguageMenu();
-    // Labels draw no background of their own here, so captions and units
-    // show the panel behind them without further ado.
+
     // The left half keeps its width when the window changes size; the job
     // data start at the height their fields need.
     ui->Splitter1->setStretchFactor(0, 0);

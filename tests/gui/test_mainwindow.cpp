@@ -19,6 +19,8 @@
 #include <QLockFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTimer>
@@ -507,6 +509,50 @@ private slots:
             QCOMPARE(title->x(), (panel->width() - title->width()) / 2);
             QCOMPARE(title->y(), (panel->height() - title->height()) / 2);
         }
+    }
+
+    void messageBoxesSpeakTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("German") << "de-DE" << "Fehler" << "Abbrechen";
+        QTest::newRow("English") << "ENU" << "Error" << "Cancel";
+        QTest::newRow("French") << "FRA" << "Erreur" << "Annuler";
+    }
+    void messageBoxesSpeakTheInterfaceLanguage()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, title);
+        QFETCH(QString, cancel);
+        SelectMessageBoxLanguage(code);
+        QString shownTitle, shownText, defaultText;
+        QStringList buttons;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shownTitle = box->windowTitle();
+            shownText = box->text();
+            icon = box->icon();
+            for (QAbstractButton *button : box->buttons())
+                buttons << button->text();
+            defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+            box->button(QMessageBox::Cancel)->click();
+        });
+        const TMessageButton answer = Dialogs().Message(nullptr, TMessageKind::Error,
+                                                        QStringLiteral("(4011) eins\n\rOVEL KAV \n\rdrei"),
+                                                        TMessageButton::Ok | TMessageButton::Cancel, TMessageButton::Ok);
+        SelectMessageBoxLanguage(QStringLiteral("de-DE"));
+        QCOMPARE(answer, TMessageButton::Cancel);
+        QCOMPARE(shownTitle, title);
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(shownText, QStringLiteral("(4011) eins\nOVEL KAV \ndrei"));
+        buttons.sort();
+        QStringList expected{QStringLiteral("OK"), cancel};
+        expected.sort();
+        QCOMPARE(buttons, expected);
+        QCOMPARE(defaultText, QStringLiteral("OK"));
     }
 
     void messageTextLineBreaks()
