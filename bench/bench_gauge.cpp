@@ -89,12 +89,14 @@ void BM_RenderGraphTemperatureOnly(benchmark::State &state)
 }
 BENCHMARK(BM_RenderGraphTemperatureOnly)->Arg(3600)->Arg(36000)->Unit(benchmark::kMicrosecond);
 
-// Processor time of the whole process in microseconds: the machine may be
-// shared, so wall-clock time would compare other programs' load.
-double ProcessMicroseconds()
+// Processor time of this thread in microseconds: the machine may be shared,
+// so wall-clock time would compare other programs' load. Helper threads the
+// painter starts for large fills are left out, which only makes a drawing
+// look cheaper and the comparison below stricter.
+double ThreadMicroseconds()
 {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
 
@@ -106,23 +108,23 @@ void BM_PointerMove(benchmark::State &state)
     TGraphFixture f(PressFiring(int(state.range(0))));
     f.Render(); // warm the font and picture caches like a window that has drawn once
     constexpr int kRenders = 50;
-    double start = ProcessMicroseconds();
+    double start = ThreadMicroseconds();
     for (int i = 0; i < kRenders; ++i)
         f.Render();
-    const double render = (ProcessMicroseconds() - start) / kRenders;
+    const double render = (ThreadMicroseconds() - start) / kRenders;
 
     const TGraphState &s = f.gauge.GraphState;
     int x = s.PlotLeft + 1;
     const int y = (s.PlotTop + s.PlotBottom) / 2;
     int64_t moves = 0;
-    start = ProcessMicroseconds();
+    start = ThreadMicroseconds();
     for (auto _ : state) {
         const TGraphPointValues values = f.gauge.LookupGraphPoint(x, y, f.kav.BurnDataPoints);
         f.gauge.DrawGraphReadout(f.gauge.GraphBitmap, f.kav, values);
         x = x >= s.PlotRight ? s.PlotLeft + 1 : x + 1;
         ++moves;
     }
-    const double move = (ProcessMicroseconds() - start) / double(std::max<int64_t>(moves, 1));
+    const double move = (ThreadMicroseconds() - start) / double(std::max<int64_t>(moves, 1));
     state.counters["render_cpu_us"] = render;
     state.counters["move_cpu_us"] = move;
     state.counters["ratio_to_render"] = move / render;
