@@ -6,6 +6,7 @@
 #include "VersionInfo.h"
 #include "core/DebugChannel.h"
 #include "core/Utilities.h"
+#include "gauge/Gauge.h"
 #include "settings/IniFile.h"
 
 #include <QCloseEvent>
@@ -78,6 +79,8 @@ void TfrmKAVMain::FormCreate()
     // The gradient is the client area itself and stretches with it.
 
     CurrentKAV.Clear();
+    // The graph is drawn over the grey gradient picture, not plain white.
+    ui->imgGraphBackground->SetPicture(GraphBackgroundPicture());
     SetUpGraphArea();
     FProcessDataList.Clear();
     FKAVDatabase.Clear();

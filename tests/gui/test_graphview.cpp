@@ -60,6 +60,18 @@ private slots:
     void init() { FSettings = std::make_unique<TPrivateSettings>(); }
     void cleanup() { FSettings.reset(); }
 
+    void graphDrawnOverGradient()
+    {
+        TGraphFixture graph;
+        graph.ShowExample("ceramic-one-rise.dat");
+        // Just inside the plot's bottom right corner the gradient is darkest.
+        const TGraphState &state = Gauge().GraphState;
+        const QColor bottom = Gauge().GraphBitmap.pixelColor(state.PlotLeft + state.PlotWidth - 3,
+                                                            state.PlotTop + state.PlotHeight - 3);
+        QVERIFY2(bottom.red() < 240 && bottom.red() == bottom.green() && bottom.green() == bottom.blue(),
+                 qPrintable(bottom.name()));
+    }
+
     void designValues()
     {
         TGraphFixture graph;
