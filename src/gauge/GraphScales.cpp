@@ -10,6 +10,8 @@
 #include "settings/IniFile.h"
 
 #include <QFontMetrics>
+#include <array>
+#include <vector>
 #include <QPainter>
 
 namespace {
@@ -27,37 +29,6 @@ TGraphText DrawLabel(QPainter &p, const QFontMetrics &fm, const QString &text, i
 void TGauge::DrawValueScales(QPainter &p, const TKAV &kav)
 {
     TGraphState &s = GraphState;
-    p.setFont(GraphFont());
-    p.setBrush(Qt::NoBrush);
-    const QFontMetrics fm = p.fontMetrics();
-    const int32_t h = fm.height();
-    const double q = s.PlotHeight / 6.0;
-    // The left edge of everything drawn in the columns so far.
-    int32_t m = s.PlotLeft;
-
-    // A column of seven labels centred on the grid lines, right-aligned at e,
-    // with its unit in brackets above them.
-    auto column = [&](TGraphQuantity quantity, const QColor &colour, int32_t e, auto labelText, const QString &unit) {
-        TGraphScaleColumn drawn;
-        drawn.Quantity = quantity;
-        drawn.RightEdge = e;
-        p.setPen(colour);
-        for (int i = 0; i <= 6; ++i) {
-            const QString text = labelText(i);
-            const int32_t x = e - fm.horizontalAdvance(text);
-            const int32_t top = s.PlotBottom - GraphRound(i * q) - h / 2;
-            drawn.Labels[size_t(i)] = DrawLabel(p, fm, text, x, top, colour);
-            m = std::min(m, x);
-        }
-        const QString unitText = QLatin1Char('[') + unit + QLatin1Char(']');
-        const int32_t x = e - fm.horizontalAdvance(unitText);
-        const int32_t top = s.PlotBottom - GraphRound(6 * q) - 2 * h;
-        drawn.Unit = DrawLabel(p, fm, unitText, x, top, colour);
-        s.ReadoutRow = top;
-        m = std::min(m, x);
-        GraphLabels.Columns.push_back(drawn);
-    };
-
     // Label values follow zoom and scroll; the grid positions do not move.
     const double zoom = s.YZoom;
     const double scrolled = s.YScrollPx;
@@ -65,33 +36,91 @@ void TGauge::DrawValueScales(QPainter &p, const TKAV &kav)
         return i * step / zoom + fullScale / zoom * scrolled / s.PlotHeight;
     };
 
-    column(TGraphQuantity::Temperature, GraphColours::Temperature, s.PlotLeft - 12,
-           [&](int i) { return GraphIntText(DisplayTemperature(GraphRound(scaleValue(i, 270, 1620))), 4); },
-           TemperatureUnitText());
-
+    // The columns' texts first, in their order from the plot leftwards.
+    struct TColumnTexts {
+        TGraphQuantity Quantity;
+        QColor Colour;
+        std::array<QString, 7> Labels;
+        QString Unit;
+    };
+    std::vector<TColumnTexts> columns;
+    auto addColumn = [&](TGraphQuantity quantity, const QColor &colour, auto labelText, const QString &unit) {
+        TColumnTexts texts{quantity, colour, {}, QLatin1Char('[') + unit + QLatin1Char(']')};
+        for (int i = 0; i <= 6; ++i)
+            texts.Labels[size_t(i)] = labelText(i);
+        columns.push_back(std::move(texts));
+    };
+    addColumn(TGraphQuantity::Temperature, GraphColours::Temperature,
+              [&](int i) { return GraphIntText(DisplayTemperature(GraphRound(scaleValue(i, 270, 1620))), 4); },
+              TemperatureUnitText());
     if (kav.bVacuumExists) {
-        m -= 3;
-        column(TGraphQuantity::Vacuum, GraphColours::Vacuum, m,
-               [&](int i) {
-                   const int32_t v = GraphRound(scaleValue(i, 20, 120));
-                   return v > 100 ? QString() : GraphIntText(v, 4);
-               },
-               LoadResString(rszUnitVacuum));
+        addColumn(TGraphQuantity::Vacuum, GraphColours::Vacuum,
+                  [&](int i) {
+                      const int32_t v = GraphRound(scaleValue(i, 20, 120));
+                      return v > 100 ? QString() : GraphIntText(v, 4);
+                  },
+                  LoadResString(rszUnitVacuum));
+    }
+    if (kav.bPressureExists) {
+        addColumn(TGraphQuantity::Pressure, GraphColours::Pressure,
+                  [&](int i) { return GraphDecimalText(GraphRound(scaleValue(i, 0.9, 5.4) * 10) / 10.0, 1, 2); },
+                  LoadResString(rszUnitPressure));
+        const bool inch = Settings().UnitsLenght != 0;
+        addColumn(TGraphQuantity::Distance, GraphColours::Distance,
+                  [&](int i) {
+                      const int32_t v = GraphRound(scaleValue(i, 8, 48));
+                      return inch ? GraphDecimalText(DisplayLength(v), 1, 2) : GraphIntText(v, 4);
+                  },
+                  LengthUnitText());
     }
 
-    if (kav.bPressureExists) {
-        m -= 3;
-        column(TGraphQuantity::Pressure, GraphColours::Pressure, m,
-               [&](int i) { return GraphDecimalText(GraphRound(scaleValue(i, 0.9, 5.4) * 10) / 10.0, 1, 2); },
-               LoadResString(rszUnitPressure));
-        m -= 3;
-        const bool inch = Settings().UnitsLenght != 0;
-        column(TGraphQuantity::Distance, GraphColours::Distance, m,
-               [&](int i) {
-                   const int32_t v = GraphRound(scaleValue(i, 8, 48));
-                   return inch ? GraphDecimalText(DisplayLength(v), 1, 2) : GraphIntText(v, 4);
-               },
-               LengthUnitText());
+    // The left margin was laid out for a narrow face. Where the platform's
+    // face is wider and the stacked columns would run past the graph's left
+    // edge (four columns with press data), the labels are set condensed
+    // rather than cut off.
+    auto neededWidth = [&](const QFontMetrics &fm) {
+        int32_t width = 12 + 3 * (int32_t(columns.size()) - 1);
+        for (const TColumnTexts &column : columns) {
+            int32_t widest = fm.horizontalAdvance(column.Unit);
+            for (const QString &label : column.Labels)
+                widest = std::max(widest, int32_t(fm.horizontalAdvance(label)));
+            width += widest;
+        }
+        return width;
+    };
+    QFont font = GraphFont();
+    const int32_t available = s.PlotLeft - s.GraphRect.Left;
+    for (int stretch = 100; stretch > 60 && neededWidth(QFontMetrics(font, p.device())) > available; stretch -= 3)
+        font.setStretch(stretch - 3);
+    p.setFont(font);
+    p.setBrush(Qt::NoBrush);
+    const QFontMetrics fm = p.fontMetrics();
+    const int32_t h = fm.height();
+    const double q = s.PlotHeight / 6.0;
+    // The left edge of everything drawn in the columns so far.
+    int32_t m = s.PlotLeft;
+
+    // Each column: seven labels centred on the grid lines, right-aligned at
+    // e, with its unit in brackets above them; 3 pixels between columns.
+    for (const TColumnTexts &column : columns) {
+        const int32_t e = column.Quantity == TGraphQuantity::Temperature ? s.PlotLeft - 12 : (m -= 3);
+        TGraphScaleColumn drawn;
+        drawn.Quantity = column.Quantity;
+        drawn.RightEdge = e;
+        p.setPen(column.Colour);
+        for (int i = 0; i <= 6; ++i) {
+            const QString &text = column.Labels[size_t(i)];
+            const int32_t x = e - fm.horizontalAdvance(text);
+            const int32_t top = s.PlotBottom - GraphRound(i * q) - h / 2;
+            drawn.Labels[size_t(i)] = DrawLabel(p, fm, text, x, top, column.Colour);
+            m = std::min(m, x);
+        }
+        const int32_t x = e - fm.horizontalAdvance(column.Unit);
+        const int32_t top = s.PlotBottom - GraphRound(6 * q) - 2 * h;
+        drawn.Unit = DrawLabel(p, fm, column.Unit, x, top, column.Colour);
+        s.ReadoutRow = top;
+        m = std::min(m, x);
+        GraphLabels.Columns.push_back(drawn);
     }
 }
 

@@ -507,6 +507,12 @@ private slots:
         // The labels are drawn in their quantity's colour.
         QCOMPARE(columns[0].Labels[6].Colour, QColor(255, 0, 0));
         QCOMPARE(columns[3].Labels[6].Colour, QColor(128, 0, 0));
+        // All four columns stay inside the graph, whatever the face's width.
+        for (const TGraphScaleColumn &column : columns) {
+            QVERIFY(column.Unit.TopLeft.x() >= s.GraphRect.Left);
+            for (const TGraphText &label : column.Labels)
+                QVERIFY(label.TopLeft.x() >= s.GraphRect.Left);
+        }
     }
 
     void timeAxisLabels_data()
