@@ -135,9 +135,11 @@ void TGauge::DrawTimeAxis(QPainter &p, const TKAV &kav)
     const int64_t lastIndex = static_cast<int64_t>(points.size()) - 1;
     const QString unit = QStringLiteral(" [") + LoadResString(rszUnitMinutes) + QLatin1Char(']');
 
+    // Every label's text and left edge first; an empty text is not drawn.
+    std::array<QString, 11> texts;
+    std::array<int32_t, 11> lefts{};
     for (int j = 0; j <= 10; ++j) {
         const int32_t centre = s.PlotLeft + GraphRound(j * s.PlotWidth / 10.0);
-        const int32_t top = s.PlotBottom + 10;
         QString text;
         if (s.VisibleCount >= 10) {
             // The time stamp of the point that falls under the label.
@@ -149,9 +151,36 @@ void TGauge::DrawTimeAxis(QPainter &p, const TKAV &kav)
             // Too few points for a time axis: a plain ten-minute scale.
             text = GraphTimeText(GraphRound(j * 60 / s.XZoom));
         }
-        const int32_t x = centre - fm.horizontalAdvance(text) / 2;
+        lefts[size_t(j)] = centre - fm.horizontalAdvance(text) / 2;
         if (j == 10)
             text += unit; // the unit hangs right of the last label
-        GraphLabels.TimeLabels[size_t(j)] = DrawLabel(p, fm, text, x, top, GraphColours::Black);
+        texts[size_t(j)] = text;
     }
+
+    // On a narrow graph the labels would run into each other: then only every
+    // second, fifth or the first and last label is drawn, so each stays legible.
+    const int32_t gap = fm.horizontalAdvance(QLatin1Char(' '));
+    auto fitsWithStride = [&](int stride) {
+        int32_t previousRight = INT32_MIN;
+        for (int j = 0; j <= 10; j += stride) {
+            if (texts[size_t(j)].isEmpty())
+                continue;
+            if (lefts[size_t(j)] < previousRight + gap)
+                return false;
+            previousRight = lefts[size_t(j)] + fm.horizontalAdvance(texts[size_t(j)]);
+        }
+        return true;
+    };
+    int stride = 10;
+    for (int candidate : {1, 2, 5}) {
+        if (fitsWithStride(candidate)) {
+            stride = candidate;
+            break;
+        }
+    }
+
+    const int32_t top = s.PlotBottom + 10;
+    for (int j = 0; j <= 10; j += stride)
+        if (!texts[size_t(j)].isEmpty())
+            GraphLabels.TimeLabels[size_t(j)] = DrawLabel(p, fm, texts[size_t(j)], lefts[size_t(j)], top, GraphColours::Black);
 }

@@ -6,6 +6,7 @@
 #include "core/Utilities.h"
 #include "gauge/CurveSegments.h"
 #include "gauge/Gauge.h"
+#include "gauge/GraphFont.h"
 #include "gauge/GraphFormat.h"
 #include "settings/IniFile.h"
 
@@ -513,6 +514,37 @@ private slots:
             for (const TGraphText &label : column.Labels)
                 QVERIFY(label.TopLeft.x() >= s.GraphRect.Left);
         }
+    }
+
+    void timeLabelsNeverOverlap_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("allLabels");
+        QTest::newRow("wide: all eleven") << 1200 << true;
+        QTest::newRow("narrow: fewer") << 300 << false;
+    }
+    void timeLabelsNeverOverlap()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, allLabels);
+        TGauge gauge;
+        // Six hours, so that every label has six characters.
+        TKAV kav = flatRecord(0, 500, 0, 0, 0, false, false);
+        for (int i = 0; i < 400; ++i)
+            kav.BurnDataPoints.Add(point(i * 60, 500));
+        render(gauge, kav, width, 250);
+        const QFontMetrics fm(GraphFont(), &gauge.GraphBitmap);
+        int drawn = 0;
+        int previousRight = INT_MIN;
+        for (const TGraphText &label : gauge.GraphLabels.TimeLabels) {
+            if (!label.Drawn)
+                continue;
+            ++drawn;
+            QVERIFY2(label.TopLeft.x() > previousRight, qPrintable(label.Text));
+            previousRight = label.TopLeft.x() + fm.horizontalAdvance(label.Text);
+        }
+        QVERIFY(allLabels ? drawn == 11 : drawn >= 2 && drawn < 11);
+        QVERIFY(gauge.GraphLabels.TimeLabels[0].Drawn);
     }
 
     void timeAxisLabels_data()
