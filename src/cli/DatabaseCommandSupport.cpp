@@ -8,7 +8,6 @@ namespace Cli {
 
 void TStderrSink::ShowError(const QString &text)
 {
-    ++FCount;
     Note(TerminalText(text));
 }
 

@@ -11,10 +11,6 @@ namespace Cli {
 class TStderrSink : public TErrorSink {
 public:
     void ShowError(const QString &text) override;
-    int Count() const { return FCount; }
-
-private:
-    int FCount = 0;
 };
 
 // The message as a terminal shows it: its line breaks as plain line feeds.

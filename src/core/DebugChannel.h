@@ -30,8 +30,6 @@ public:
         FTarget = target;
         Write(FGreeting);
     }
-    const QString &Prefix() const { return FPrefix; }
-    const QString &Greeting() const { return FGreeting; }
 
 private:
     QString FPrefix;
