@@ -364,7 +364,7 @@ bool TKAVDataBase::SetRecord(int AIndex, const TLineList &ARecordItem)
         written = SaveListToFile(ARecordItem, path);
     }
     // The index is unchanged here; it is rewritten only when the file on disk
-    // differs (another format, encryption switched, a moved database).
+    // differs (another format, encryption switched, stale places in lines 2 and 3).
     return SaveIndex(true) && written;
 }
 
