@@ -122,7 +122,7 @@ void BM_OpenDB100000(benchmark::State &state)
     const QString index = largeIndex().index;
     for (auto _ : state) {
         TKAVDataBase db;
-        if (!db.OpenDB(index) || db.Count() != 100000)
+        if (!db.OpenDB(index, TKAVDataBase::TOpenMode::Read) || db.Count() != 100000)
             state.SkipWithError("index did not open");
     }
 }
@@ -150,7 +150,7 @@ void BM_AddRecord(benchmark::State &state)
     const int records = static_cast<int>(state.range(0));
     const QString index = makeIndex(dir, records);
     TKAVDataBase db;
-    db.OpenDB(index);
+    db.OpenDB(index, TKAVDataBase::TOpenMode::Create);
     const TLineList &record = record3600();
     for (auto _ : state) {
         if (state.iterations() % 50 == 49 && records == 0) {

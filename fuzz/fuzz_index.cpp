@@ -1,9 +1,11 @@
-// Index files from disk, possibly damaged or from elsewhere: decrypting and
-// splitting them never crashes, always gives a three-line header and record
-// lists of equal length, and writing the result reads back to the same lists.
+// Index files from disk, possibly damaged or from elsewhere: decrypting,
+// judging and splitting them never crashes; a file taken for an index gives a
+// three-line header and record lists of equal length, and writing the result
+// reads back to the same lists.
 #include "core/LineList.h"
 #include "database/Cryptography.h"
 #include "database/Database.h"
+#include "database/IndexShape.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     TLineList header, orgNames, files;
     const bool parsed = TKAVDataBase::ParseIndexList(index, header, orgNames, files);
-    if (parsed != (index.Count() >= 2))
+    const TIndexShape shape = IndexShape(index);
+    const bool isIndex = shape == TIndexShape::Current || shape == TIndexShape::Legacy;
+    if (parsed != (index.Count() >= 2 && isIndex))
         std::abort();
     if (!parsed)
         return 0;

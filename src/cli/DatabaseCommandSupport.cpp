@@ -18,11 +18,20 @@ QString TerminalText(const QString &text)
     return out;
 }
 
-bool OpenDatabase(TKAVDataBase &db, const QString &path)
+bool OpenDatabase(TKAVDataBase &db, const QString &path, TKAVDataBase::TOpenMode mode)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (db.OpenDB(absolute))
+    if (db.OpenDB(absolute, mode))
         return true;
+    if (mode != TKAVDataBase::TOpenMode::Create) {
+        // The index name as opening completes it (".dat" added when missing).
+        TFPI place;
+        place.strOrgFN = absolute;
+        if (SplitFileName(place) && !QFileInfo::exists(place.strCompleteFN) && !QFileInfo(place.strCompleteFN).isSymLink()) {
+            Note(QStringLiteral("no database at %1: the index file does not exist").arg(place.strCompleteFN));
+            return false;
+        }
+    }
     if (db.OpenError().isEmpty())
         Note(QStringLiteral("cannot open the database %1").arg(absolute));
     else

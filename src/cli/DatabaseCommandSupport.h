@@ -17,8 +17,9 @@ public:
 QString TerminalText(const QString &text);
 
 // Opens the database at path (made absolute first); on failure prints why
-// and returns false.
-bool OpenDatabase(TKAVDataBase &db, const QString &path);
+// and returns false. Outside TOpenMode::Create a missing index is an error
+// and nothing is created.
+bool OpenDatabase(TKAVDataBase &db, const QString &path, TKAVDataBase::TOpenMode mode);
 
 // Parses a record number of the open database; on failure prints why.
 bool RecordNumber(const TKAVDataBase &db, const QString &text, int &number);

@@ -13,7 +13,7 @@ int deleteRecord(const QStringList &args)
         return Cli::UsageError();
     Cli::TStderrSink sink;
     TKAVDataBase db(&sink);
-    if (!Cli::OpenDatabase(db, args[0]))
+    if (!Cli::OpenDatabase(db, args[0], TKAVDataBase::TOpenMode::Write))
         return Cli::kFailure;
     int number = 0;
     if (!Cli::RecordNumber(db, args[1], number))

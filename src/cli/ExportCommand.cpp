@@ -10,7 +10,7 @@ int exportRecord(const QStringList &args)
         return Cli::UsageError();
     Cli::TStderrSink sink;
     TKAVDataBase db(&sink);
-    if (!Cli::OpenDatabase(db, args[0]))
+    if (!Cli::OpenDatabase(db, args[0], TKAVDataBase::TOpenMode::Read))
         return Cli::kFailure;
     int number = 0;
     if (!Cli::RecordNumber(db, args[1], number))

@@ -29,7 +29,7 @@ int importFiles(const QStringList &arguments)
 
     Cli::TStderrSink sink;
     TKAVDataBase db(&sink);
-    if (!Cli::OpenDatabase(db, args.takeFirst()))
+    if (!Cli::OpenDatabase(db, args.takeFirst(), TKAVDataBase::TOpenMode::Create))
         return Cli::kFailure;
     for (const QString &file : args) {
         const QString fullName = QFileInfo(file).absoluteFilePath();

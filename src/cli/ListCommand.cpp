@@ -10,7 +10,7 @@ int listRecords(const QStringList &args)
         return Cli::UsageError();
     Cli::TStderrSink sink;
     TKAVDataBase db(&sink);
-    if (!Cli::OpenDatabase(db, args[0]))
+    if (!Cli::OpenDatabase(db, args[0], TKAVDataBase::TOpenMode::Read))
         return Cli::kFailure;
     QString out;
     for (int i = 0; i < db.Count(); ++i)

@@ -8,6 +8,7 @@
 // its record N (counted from 0) is drawn. Units default to °C and mm.
 
 #include "CliCommand.h"
+#include "DatabaseCommandSupport.h"
 #include "core/LineList.h"
 #include "core/Utilities.h"
 #include "database/Database.h"
@@ -120,16 +121,12 @@ bool ReadFiring(const TRenderOptions &o, TKAV &kav, QString &error)
             return false;
         lines = TLineList::FromBytes(bytes);
     } else {
-        // Opening creates a missing index or record folder; drawing must not.
-        const QFileInfo index(o.input);
-        const QString recordFolder = index.dir().filePath(index.completeBaseName());
-        if (!index.isFile() || !QFileInfo(recordFolder).isDir()) {
-            error = QStringLiteral("cannot read %1: no database index with its record folder %2").arg(o.input, recordFolder);
-            return false;
-        }
+        // Drawing only reads: a missing database is an error, never created.
         TKAVDataBase database;
-        if (!database.OpenDB(o.input)) {
-            error = QStringLiteral("cannot open %1: %2").arg(o.input, database.OpenError());
+        if (!database.OpenDB(QFileInfo(o.input).absoluteFilePath(), TKAVDataBase::TOpenMode::Read)) {
+            const QString why = database.OpenError().isEmpty() ? QStringLiteral("no database")
+                                                               : Cli::TerminalText(database.OpenError());
+            error = QStringLiteral("cannot open %1: %2").arg(o.input, why);
             return false;
         }
         if (o.record >= database.Count()) {

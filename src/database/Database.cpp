@@ -2,6 +2,7 @@
 
 #include "Cryptography.h"
 #include "FileStore.h"
+#include "IndexShape.h"
 #include "core/DebugChannel.h"
 #include "core/ResourceStrings.h"
 #include "settings/IniFile.h"
@@ -10,8 +11,6 @@
 #include <QFileInfo>
 
 namespace {
-
-const QString kMagic = QStringLiteral("KAV-DB-Version1");
 
 void debug(const QString &text)
 {
@@ -26,22 +25,6 @@ QString fileMessage(int number, const QString &path)
 QString folderError(const QString &folder)
 {
     return LoadResString(rszErrorHeader) + fileMessage(rszErrorCreateFolder, folder);
-}
-
-// Paths written on another platform (a Windows path read here) are no place
-// on this system.
-bool isLocalAbsolutePath(const QString &path)
-{
-    if (PathSeparator() != QLatin1Char('\\') && path.contains(QLatin1Char('\\')))
-        return false;
-    return QDir::isAbsolutePath(path);
-}
-
-QString folderOf(const QString &filePath)
-{
-    const QFileInfo info(filePath);
-    const QString canonical = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absolutePath()) : canonical;
 }
 
 bool folderHoldsFiles(const QString &folder)
@@ -63,6 +46,8 @@ void TKAVDataBase::Clear()
     FIndexOnDisk = TIndexOnDisk::Unknown;
     FActualRecord = -1;
     FDBRecordFiles.Clear();
+    FLegacyImage.clear();
+    FLegacyPending = false;
 }
 
 void TKAVDataBase::ReportError(const QString &text)
@@ -150,10 +135,11 @@ bool TKAVDataBase::ParseIndexList(const TLineList &index, TLineList &header, TLi
     header.Clear();
     orgNames.Clear();
     files.Clear();
-    const int n = index.Count();
-    if (n < 2)
+    const TIndexShape shape = IndexShape(index);
+    if (index.Count() < 2 || (shape != TIndexShape::Current && shape != TIndexShape::Legacy))
         return false;
-    if (index[0].contains(kMagic)) {
+    int n = index.Count();
+    if (shape == TIndexShape::Current) {
         // Lines 1 to 3 are kept exactly as read.
         header.Lines = index.Lines.mid(0, 3);
         while (header.Count() < 3)
@@ -165,7 +151,9 @@ bool TKAVDataBase::ParseIndexList(const TLineList &index, TLineList &header, TLi
             orgNames.Add(line + 1 < n ? index[line + 1] : QString());
         }
     } else {
-        header.Lines = QStringList{kMagic, index[0], index[1]};
+        header.Lines = QStringList{kIndexMagic, index[0], index[1]};
+        while (n > 2 && index[n - 1].isEmpty())
+            --n;
         const bool trace = DebugChannel(TDebugModule::Database).Active();
         files.Lines.reserve(n - 2);
         orgNames.Lines.reserve(n - 2);
@@ -179,59 +167,83 @@ bool TKAVDataBase::ParseIndexList(const TLineList &index, TLineList &header, TLi
     return true;
 }
 
-void TKAVDataBase::AdoptOpenedLocation(const QString &indexPath, const QString &recordFolder)
+bool TKAVDataBase::KeepLegacyImage()
 {
-    const QString namedIndex = FDBHeader[1];
-    const QString namedFolder = FDBHeader[2];
-    bool moved = !isLocalAbsolutePath(namedIndex) || !isLocalAbsolutePath(namedFolder);
-    if (!moved)
-        moved = folderOf(namedIndex) != folderOf(indexPath) && QFileInfo(recordFolder).isDir();
-    if (moved) {
-        debug(QStringLiteral("OpenDB - Database moved, using <%1>").arg(indexPath));
-        FDBHeader.Lines[1] = indexPath;
-        FDBHeader.Lines[2] = recordFolder;
+    // An existing copy is never replaced: it may be the only image of an
+    // older index (restored from a backup and converted once before). The
+    // same bytes kept already need no second copy; other bytes go to the
+    // first free numbered name.
+    const QString base = FFPI.strCompleteFN + QStringLiteral(".legacy");
+    constexpr int kMaxCopies = 100;
+    for (int n = 1; n <= kMaxCopies; ++n) {
+        const QString target = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+        const QFileInfo info(target);
+        if (info.exists() || info.isSymLink()) {
+            QByteArray kept;
+            if (info.isFile() && !info.isSymLink() && FileStore::ReadWholeFile(target, kept) && kept == FLegacyImage)
+                return true;
+            continue;
+        }
+        if (!FileStore::WriteWholeFile(target, FLegacyImage)) {
+            ReportError(fileMessage(rszErrorWriteFile, target));
+            return false;
+        }
+        debug(QStringLiteral("SaveIndex - Legacy index kept as <%1>").arg(target));
+        return true;
     }
-    FFPI.strCompleteFN = FDBHeader[1];
-    FFPI.strSubDir = FDBHeader[2];
+    ReportError(fileMessage(rszErrorWriteFile, base));
+    return false;
 }
 
-bool TKAVDataBase::OpenDB(const QString &AFN)
+bool TKAVDataBase::OpenDB(const QString &AFN, TOpenMode mode)
 {
     Clear();
-    FIndexOnDisk = TIndexOnDisk::Unknown;
     FOpenError.clear();
+    FDBHeader.Clear();
+    FDBRecordFiles.Clear();
+    FDBRecordOrgNames.Clear();
     FFPI.strOrgFN = AFN;
     if (!SplitFileName(FFPI) || FFPI.strPath.isEmpty() || FFPI.strName.isEmpty()) {
         Clear();
         return false;
     }
-    FDBHeader.Clear();
-    FDBRecordFiles.Clear();
-    FDBRecordOrgNames.Clear();
-
-    if (!QFileInfo(FFPI.strDir).isDir()) {
-        debug(QStringLiteral("OpenDB - Directory not exist <%1>").arg(FFPI.strDir));
-        if (!QDir().mkpath(FFPI.strDir)) {
-            debug(QStringLiteral("OpenDB - Directory not forced <%1>").arg(FFPI.strDir));
-            return FailOpen(folderError(FFPI.strDir));
-        }
-    }
+    // The places come from the path opened, never from inside the index.
     const QString indexPath = FFPI.strCompleteFN;
     const QString recordFolder = FFPI.strSubDir;
-    if (!QFileInfo::exists(indexPath)) {
+    const QFileInfo indexInfo(indexPath);
+    if (!indexInfo.exists() && !indexInfo.isSymLink()) {
+        if (mode != TOpenMode::Create) {
+            debug(QStringLiteral("OpenDB - File not exist <%1>").arg(indexPath));
+            return FailOpen(fileMessage(rszErrorReadFile, indexPath));
+        }
+        if (!QFileInfo(FFPI.strDir).isDir()) {
+            debug(QStringLiteral("OpenDB - Directory not exist <%1>").arg(FFPI.strDir));
+            if (!QDir().mkpath(FFPI.strDir)) {
+                debug(QStringLiteral("OpenDB - Directory not forced <%1>").arg(FFPI.strDir));
+                return FailOpen(folderError(FFPI.strDir));
+            }
+        }
         debug(QStringLiteral("OpenDB - File not exist <%1> - Create").arg(indexPath));
-        SaveListToFile(TLineList(QStringList{kMagic, indexPath, recordFolder}), indexPath);
+        if (!SaveListToFile(TLineList(QStringList{kIndexMagic, indexPath, recordFolder}), indexPath))
+            return FailOpen(fileMessage(rszErrorWriteFile, indexPath));
     }
 
-    TLineList lines;
-    QString error;
-    if (!LoadListFromFile(lines, indexPath, &error))
-        return FailOpen(error);
+    QByteArray stored;
+    if (!FileStore::ReadWholeFile(indexPath, stored))
+        return FailOpen(fileMessage(rszErrorReadFile, indexPath));
+    QByteArray plain;
+    CryptStream(stored, plain, kCryptDecrypt);
+    const TLineList lines = TLineList::FromBytes(plain);
+    plain.clear();
     const int n = lines.Count();
     debug(QStringLiteral("OpenDB - List has %1 lines and %2 entries").arg(n).arg((n - 3) / 2));
-    if (ParseIndexList(lines, FDBHeader, FDBRecordOrgNames, FDBRecordFiles)) {
-        AdoptOpenedLocation(indexPath, recordFolder);
-    } else {
+    switch (IndexShape(lines)) {
+    case TIndexShape::Foreign:
+        // A furnace file or any other file: opening it would replace it with
+        // an index at the next change.
+        debug(QStringLiteral("OpenDB - No index <%1>").arg(indexPath));
+        return FailOpen(fileMessage(rszErrorReadFile, indexPath));
+    case TIndexShape::Empty:
         // A new database always starts with three lines: a shorter index
         // beside records is damage, and opening it empty would drop every
         // record from the index at the next write.
@@ -240,13 +252,24 @@ bool TKAVDataBase::OpenDB(const QString &AFN)
             ReportError(text);
             return FailOpen(text);
         }
-        FDBHeader.Lines = QStringList{kMagic, indexPath, recordFolder};
+        FDBHeader.Lines = QStringList{kIndexMagic, indexPath, recordFolder};
+        break;
+    case TIndexShape::Legacy:
+        FLegacyImage = stored;
+        FLegacyPending = true;
+        [[fallthrough]];
+    case TIndexShape::Current:
+        ParseIndexList(lines, FDBHeader, FDBRecordOrgNames, FDBRecordFiles);
+        // Written with the current places by the next change.
+        FDBHeader.Lines[1] = indexPath;
+        FDBHeader.Lines[2] = recordFolder;
+        break;
     }
     FActualRecord = -1;
 
-    if (!QFileInfo(FFPI.strSubDir).isDir() && !QDir().mkpath(FFPI.strSubDir)) {
-        debug(QStringLiteral("OpenDB - Directory not forced <%1>").arg(FFPI.strSubDir));
-        return FailOpen(folderError(FFPI.strSubDir));
+    if (mode != TOpenMode::Read && !QFileInfo(recordFolder).isDir() && !QDir().mkpath(recordFolder)) {
+        debug(QStringLiteral("OpenDB - Directory not forced <%1>").arg(recordFolder));
+        return FailOpen(folderError(recordFolder));
     }
     return true;
 }
@@ -271,7 +294,14 @@ bool TKAVDataBase::SaveIndex(bool skipWhenUnchanged)
             return true;
         }
     }
+    // The legacy file is kept before the current format replaces it.
+    if (FLegacyPending && !KeepLegacyImage())
+        return false;
     const bool saved = SaveListToFile(index, FFPI.strCompleteFN);
+    if (saved) {
+        FLegacyPending = false;
+        FLegacyImage.clear();
+    }
     FIndexOnDisk = !saved ? TIndexOnDisk::Unknown : encrypt ? TIndexOnDisk::Encrypted : TIndexOnDisk::Plain;
     return saved;
 }
@@ -334,7 +364,7 @@ bool TKAVDataBase::SetRecord(int AIndex, const TLineList &ARecordItem)
         written = SaveListToFile(ARecordItem, path);
     }
     // The index is unchanged here; it is rewritten only when the file on disk
-    // differs (another format, encryption switched, a moved database).
+    // differs (another format, encryption switched, stale places in lines 2 and 3).
     return SaveIndex(true) && written;
 }
 

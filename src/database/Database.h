@@ -13,18 +13,22 @@
 //   then per record: its file name, its source name (may be empty)
 // An index whose first line lacks the magic is the older format: index path,
 // record folder, then one record file name per line. It is read as such and
-// written in the current format by the next change.
+// written in the current format by the next change; that first change keeps
+// the old file beside the index as "<name>.dat.legacy" (see KeepLegacyImage).
+// A file is taken for an index only when it looks like one (IndexShape.h);
+// anything else, a furnace file above all, is refused before anything is
+// created or written.
 //
 // Every file is read through CryptStream (plain files pass unchanged); files
 // are written encrypted while Settings().UseEncryption is on. Writes are crash
 // safe (see FileStore.h): a write cut off at any moment leaves the old file.
 //
-// Paths in lines 2 and 3 are authoritative, except when the database has
-// moved: when the index is opened from another folder than its line 2 names
-// and the record folder beside the opened index exists, or when line 2 or 3 is
-// no absolute path on this system (written on another platform), the index
-// and records are used where they were opened, and lines 2 and 3 are rewritten
-// to that place by the next change.
+// The database always works where it was opened: the index is the opened
+// file, the record folder is that path without its extension. Lines 2 and 3
+// are only a record of where the index was last written; they are never used
+// as places (a copy of a database must never write into the original, and a
+// hostile index must not reach files outside its database) and are rewritten
+// with the current places by the next change.
 //
 // Messages (2014) and (2015) go to the error sink given to the constructor
 // (none: they are dropped). OpenDB reports its own failure through its result
@@ -49,11 +53,20 @@ public:
     using TNameSource = std::function<QString(const std::function<bool(const QString &)> &isTaken)>;
     void SetNameSource(TNameSource source) { FNameSource = std::move(source); }
 
-    // Opens the database whose index file is AFN, creating the index (three
-    // header lines) and the folders when missing. A name without extension
+    // What opening may create. Only the commands that make a database (the
+    // GUI's new-database command, the import) create a missing one; a
+    // mistyped path elsewhere must fail rather than leave folders behind.
+    enum class TOpenMode {
+        Read,   // an existing index; nothing is created or written
+        Write,  // an existing index; a missing record folder is created
+        Create, // the index (three header lines) and folders are created when missing
+    };
+    // Opens the database whose index file is AFN. A name without extension
     // gets ".dat". False, with the database closed, when AFN has no folder or
-    // no name (OpenError() empty) or when opening fails (OpenError() says why).
-    bool OpenDB(const QString &AFN);
+    // no name (OpenError() empty) or when opening fails (OpenError() says why:
+    // (2014) for a missing index outside Create mode and for a file that is no
+    // index, "Fehler:" + (2012) for a folder that cannot be created).
+    bool OpenDB(const QString &AFN, TOpenMode mode);
     const QString &OpenError() const { return FOpenError; }
     // Forgets the open database.
     void Clear();
@@ -99,7 +112,8 @@ public:
 
     // The index file's lines split into header (always three lines), source
     // names and record file names; both record lists come out equally long.
-    // Fewer than two lines are no index: the result is then false.
+    // False for fewer than two lines and for lines that are no index
+    // (IndexShape Foreign); trailing empty lines of a legacy index are no records.
     static bool ParseIndexList(const TLineList &index, TLineList &header, TLineList &orgNames, TLineList &files);
     static TLineList BuildIndexList(const TLineList &header, const TLineList &orgNames, const TLineList &files);
     // A record file name is used only when it names a file inside the record
@@ -112,7 +126,10 @@ private:
     bool SaveIndex(bool skipWhenUnchanged = false);
     // The path of record i's file; empty when its name is not a plain file name.
     QString RecordPath(int i) const;
-    void AdoptOpenedLocation(const QString &indexPath, const QString &recordFolder);
+    // Keeps the legacy index as read beside the index before the first write
+    // in the current format replaces it. False with (2015) reported when no
+    // copy could be made.
+    bool KeepLegacyImage();
     bool FailOpen(const QString &text);
     void ReportError(const QString &text);
 
@@ -127,6 +144,9 @@ private:
     // (so SetRecord, which leaves the lists alone, need not rewrite it).
     enum class TIndexOnDisk { Unknown, Plain, Encrypted };
     TIndexOnDisk FIndexOnDisk = TIndexOnDisk::Unknown;
+    // The bytes of a legacy index as opened, until its first rewrite.
+    QByteArray FLegacyImage;
+    bool FLegacyPending = false;
     TNameSource FNameSource = [](const std::function<bool(const QString &)> &isTaken) {
         return MakeUniqueName(isTaken);
     };

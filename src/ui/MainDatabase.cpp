@@ -251,7 +251,10 @@ void TfrmKAVMain::OpenDatabase(int APurpose)
     if (files.isEmpty())
         return;
     const int shownBefore = FErrorSink.ShownCount();
-    if (!FKAVDatabase.OpenDB(files.first())) {
+    // Only the new-database command creates; a file that disappeared after
+    // the dialog is an error, not a new database.
+    const TKAVDataBase::TOpenMode mode = APurpose == 1 ? TKAVDataBase::TOpenMode::Create : TKAVDataBase::TOpenMode::Write;
+    if (!FKAVDatabase.OpenDB(files.first(), mode)) {
         // Say why ((2012) or (2014)) unless the database has shown it already;
         // the program stays without a database.
         const QString &error = FKAVDatabase.OpenError();

@@ -9,6 +9,8 @@
 #include "settings/IniFile.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +44,19 @@ QString fixture(const QString &name)
     return TestSupport::DataPath("processdata/" + name);
 }
 
+// Every entry below folder with the bytes of its files.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        entries.insert(entry.mid(folder.size()), it.fileInfo().isDir() ? QByteArray("<folder>") : ReadFile(entry));
+    }
+    return entries;
+}
+
 } // namespace
 
 class TestCliDatabase : public QObject {
@@ -54,7 +69,7 @@ class TestCliDatabase : public QObject {
     void makeDatabase(const QString &index)
     {
         TKAVDataBase db;
-        QVERIFY(db.OpenDB(index));
+        QVERIFY(db.OpenDB(index, TKAVDataBase::TOpenMode::Create));
         Settings().UseEncryption = true;
         db.Add(record(0), "null.txt");
         Settings().UseEncryption = false;
@@ -74,7 +89,7 @@ private slots:
     {
         makeDatabase(path("list/Lab.dat"));
         TKAVDataBase db;
-        QVERIFY(db.OpenDB(path("list/Lab.dat")));
+        QVERIFY(db.OpenDB(path("list/Lab.dat"), TKAVDataBase::TOpenMode::Create));
         const auto result = RunCli({"list", path("list/Lab.dat")});
         QCOMPARE(result.exitCode, 0);
         const QString expected = QStringLiteral("0\t%1\tnull.txt\n1\t%2\teins.txt\n2\t%3\t\n")
@@ -93,7 +108,7 @@ private slots:
         QCOMPARE(result.out.count('\n'), 3);
         // Still the database's own place: nothing was moved or rewritten.
         TKAVDataBase db;
-        QVERIFY(db.OpenDB(path("relative/Lab.dat")));
+        QVERIFY(db.OpenDB(path("relative/Lab.dat"), TKAVDataBase::TOpenMode::Create));
         QCOMPARE(db.RecordFolder(), path("relative/Lab"));
     }
 
@@ -128,7 +143,7 @@ private slots:
         result = RunCli({"delete", index, number});
         QCOMPARE(result.exitCode, 1);
         TKAVDataBase db;
-        QVERIFY(db.OpenDB(index));
+        QVERIFY(db.OpenDB(index, TKAVDataBase::TOpenMode::Create));
         QCOMPARE(db.Count(), 3);
     }
 
@@ -136,7 +151,7 @@ private slots:
     {
         makeDatabase(path("missing/Lab.dat"));
         TKAVDataBase db;
-        QVERIFY(db.OpenDB(path("missing/Lab.dat")));
+        QVERIFY(db.OpenDB(path("missing/Lab.dat"), TKAVDataBase::TOpenMode::Create));
         const QString file = path("missing/Lab/") + db.RecordFile(1);
         QVERIFY(QFile::remove(file));
         const auto result = RunCli({"export", path("missing/Lab.dat"), "1", path("missing/out")});
@@ -159,21 +174,21 @@ private slots:
         makeDatabase(index);
         if (!encrypted) {
             TKAVDataBase db;
-            QVERIFY(db.OpenDB(index));
+            QVERIFY(db.OpenDB(index, TKAVDataBase::TOpenMode::Create));
             Settings().UseEncryption = false;
             QVERIFY(db.SetRecord(0, record(0)));
             Settings().UseEncryption = true;
         }
         QCOMPARE(IsEncrypted(ReadFile(index)), encrypted);
         TKAVDataBase before;
-        QVERIFY(before.OpenDB(index));
+        QVERIFY(before.OpenDB(index, TKAVDataBase::TOpenMode::Create));
         const QString deletedFile = before.RecordFolder() + '/' + before.RecordFile(0);
         const auto result = RunCli({"delete", index, "0"});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(IsEncrypted(ReadFile(index)), encrypted);
         QVERIFY(!QFileInfo::exists(deletedFile));
         TKAVDataBase after;
-        QVERIFY(after.OpenDB(index));
+        QVERIFY(after.OpenDB(index, TKAVDataBase::TOpenMode::Create));
         QCOMPARE(after.Count(), 2);
         QCOMPARE(after.GetRecord(0), record(1));
         QCOMPARE(after.RecordFilename(), QStringLiteral("eins.txt"));
@@ -182,11 +197,98 @@ private slots:
     void openFailureIsReported()
     {
         WriteFile(path("regular"), "not a folder");
-        const auto result = RunCli({"list", path("regular/sub/Lab.dat")});
+        const auto result = RunCli({"import", path("regular/sub/Lab.dat"), fixture("press.dat")});
         QCOMPARE(result.exitCode, 1);
         QString expected = LoadResString(rszErrorHeader) + FormatResString(rszErrorCreateFolder, path("regular/sub"));
         expected.replace("\n\r", "\n");
         QCOMPARE(QString::fromUtf8(result.err).trimmed(), expected);
+    }
+
+    // Commands that only read, and delete, which needs a database to delete
+    // from, never create one: a mistyped path fails and leaves nothing behind.
+    void missingDatabaseIsNeverCreated_data()
+    {
+        QTest::addColumn<QStringList>("command"); // "@" is the database path
+        QTest::addColumn<QString>("database");
+        const QList<QPair<QString, QStringList>> commands = {
+            {"list", {"list", "@"}},
+            {"export", {"export", "@", "0", "out.txt"}},
+            {"render", {"render", "@", "out.png", "--record", "0"}},
+            {"delete", {"delete", "@", "0"}},
+        };
+        for (const auto &[name, command] : commands) {
+            QTest::addRow("%s, missing folder", qPrintable(name)) << command << "missing/deeper/Lab.dat";
+            QTest::addRow("%s, missing index", qPrintable(name)) << command << "Lab.dat";
+            QTest::addRow("%s, without extension", qPrintable(name)) << command << "Lab";
+        }
+    }
+    void missingDatabaseIsNeverCreated()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(QString, database);
+        QTemporaryDir dir;
+        for (QString &arg : command) {
+            if (arg == "@")
+                arg = dir.filePath(database);
+            else if (arg.startsWith("out."))
+                arg = dir.filePath(arg);
+        }
+        const auto result = RunCli(command);
+        QCOMPARE(result.exitCode, 1);
+        const QString index = dir.filePath(database.endsWith(".dat") ? database : database + ".dat");
+        QVERIFY2(result.err.contains(index.toUtf8()), result.err.constData());
+        QCOMPARE(snapshot(dir.path()), (QMap<QString, QByteArray>()));
+    }
+
+    // An index whose lines 2 and 3 name places outside the database: export,
+    // delete and import stay inside the database that was opened.
+    void hostileIndexReachesNothingOutside_data()
+    {
+        QTest::addColumn<QStringList>("header"); // "@" is the test folder
+        QTest::newRow("line 3 another folder") << QStringList{"KAV-DB-Version1", "@/Lab.dat", "@/outside"};
+        QTest::newRow("line 2 another file") << QStringList{"KAV-DB-Version1", "@/other.dat", "@/Lab"};
+        QTest::newRow("both") << QStringList{"KAV-DB-Version1", "@/other.dat", "@/outside"};
+        QTest::newRow("legacy") << QStringList{"@/other.dat", "@/outside"};
+    }
+    void hostileIndexReachesNothingOutside()
+    {
+        QFETCH(QStringList, header);
+        QTemporaryDir dir;
+        for (QString &line : header)
+            line.replace("@", dir.path());
+        const QString index = dir.filePath("Lab.dat");
+        QVERIFY(QDir().mkpath(dir.filePath("outside")));
+        QVERIFY(QDir().mkpath(dir.filePath("Lab")));
+        WriteFile(dir.filePath("outside/VICTIM"), "block;secret\r\n");
+        WriteFile(dir.filePath("other.dat"), "another file\r\n");
+        QStringList lines = header;
+        lines << "VICTIM";
+        if (header.first() == "KAV-DB-Version1")
+            lines << "v.txt";
+        WriteFile(index, TLineList(lines).ToBytes());
+        const auto outside = snapshot(dir.filePath("outside"));
+        const QByteArray other = ReadFile(dir.filePath("other.dat"));
+
+        auto result = RunCli({"export", index, "0", dir.filePath("exported")});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(!QFileInfo::exists(dir.filePath("exported")));
+        result = RunCli({"import", index, fixture("press.dat")});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QByteArray("1\tpress.dat\n"));
+        result = RunCli({"delete", index, "0"});
+        QCOMPARE(result.exitCode, 0);
+        result = RunCli({"export", index, "0", dir.filePath("exported")});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(TLineList::FromBytes(ReadFile(dir.filePath("exported"))), canonical(ReadFile(fixture("press.dat"))));
+
+        QCOMPARE(snapshot(dir.filePath("outside")), outside);
+        QCOMPARE(ReadFile(dir.filePath("other.dat")), other);
+        TKAVDataBase db;
+        QVERIFY(db.OpenDB(index, TKAVDataBase::TOpenMode::Read));
+        QCOMPARE(db.Count(), 1);
+        QByteArray plainIndex;
+        CryptStream(ReadFile(index), plainIndex, kCryptDecrypt);
+        QCOMPARE(TLineList::FromBytes(plainIndex).Lines.mid(1, 2), (QStringList{index, dir.filePath("Lab")}));
     }
 
     void importAddsCanonicalRecords_data()
@@ -209,7 +311,7 @@ private slots:
         QCOMPARE(IsEncrypted(ReadFile(index)), !plain);
 
         TKAVDataBase db;
-        QVERIFY(db.OpenDB(index));
+        QVERIFY(db.OpenDB(index, TKAVDataBase::TOpenMode::Create));
         QCOMPARE(db.Count(), 2);
         QCOMPARE(IsEncrypted(ReadFile(db.RecordFolder() + '/' + db.RecordFile(0))), !plain);
         QCOMPARE(db.GetRecord(0), canonical(ReadFile(fixture("press.dat"))));
@@ -226,7 +328,7 @@ private slots:
         const QString index = path("import-utf8/Lab.dat");
         QCOMPARE(RunCli({"import", index, path("sintering-utf8.dat")}).exitCode, 0);
         TKAVDataBase db;
-        QVERIFY(db.OpenDB(index));
+        QVERIFY(db.OpenDB(index, TKAVDataBase::TOpenMode::Create));
         const TLineList stored = db.GetRecord(0);
         QCOMPARE(stored.Encoding, TTextEncoding::Utf8);
         QCOMPARE(stored.Lines, canonical(ReadFile(fixture("sintering.dat"))).Lines);
@@ -256,7 +358,7 @@ private slots:
         expected.replace("\n\r", "\n");
         QCOMPARE(QString::fromUtf8(result.err).trimmed(), expected);
         TKAVDataBase db;
-        QVERIFY(db.OpenDB(index));
+        QVERIFY(db.OpenDB(index, TKAVDataBase::TOpenMode::Create));
         QCOMPARE(db.Count(), 1);
     }
 

@@ -82,7 +82,7 @@ private slots:
                 ++killedWithOutput;
 
             TKAVDataBase db;
-            QVERIFY(db.OpenDB(index));
+            QVERIFY(db.OpenDB(index, TKAVDataBase::TOpenMode::Create));
             QVERIFY2(db.Count() >= stored.size() + reportedCount,
                      qPrintable(QStringLiteral("round %1: %2 records, %3 + %4 expected")
                                     .arg(round).arg(db.Count()).arg(stored.size()).arg(reportedCount)));

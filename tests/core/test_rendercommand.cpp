@@ -104,7 +104,7 @@ private slots:
         const QString index = dir.filePath(QStringLiteral("records.dat"));
         {
             TKAVDataBase database;
-            QVERIFY(database.OpenDB(index));
+            QVERIFY(database.OpenDB(index, TKAVDataBase::TOpenMode::Create));
             QCOMPARE(database.Add(pressFiring(50, 500), QStringLiteral("a.dat")), 0);
             QCOMPARE(database.Add(pressFiring(50, 900), QStringLiteral("b.dat")), 1);
         }

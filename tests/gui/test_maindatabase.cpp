@@ -270,19 +270,25 @@ private slots:
     // A database that cannot be opened says why and leaves the program without one.
     void failedOpenShowsTheMessage_data()
     {
+        QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("index");
         QTest::addColumn<QString>("number");
-        QTest::newRow("folder cannot be created") << QStringLiteral("blocker/sub/Lab.dat") << QStringLiteral("(2012)");
-        QTest::newRow("index unreadable") << QStringLiteral("Dir.dat") << QStringLiteral("(2014)");
+        QTest::newRow("folder cannot be created") << "mnSMenuDBNew" << QStringLiteral("blocker/sub/Lab.dat") << QStringLiteral("(2012)");
+        QTest::newRow("index unreadable") << "mnSMenuDBOpen" << QStringLiteral("Dir.dat") << QStringLiteral("(2014)");
+        QTest::newRow("furnace file") << "mnSMenuDBOpen" << QStringLiteral("press.dat") << QStringLiteral("(2014)");
+        QTest::newRow("furnace file as new database") << "mnSMenuDBNew" << QStringLiteral("press.dat") << QStringLiteral("(2014)");
     }
     void failedOpenShowsTheMessage()
     {
+        QFETCH(QString, action);
         QFETCH(QString, index);
         QFETCH(QString, number);
         TestSupport::WriteFile(Path(QStringLiteral("blocker")), "a file where a folder should be");
         QVERIFY(QDir().mkpath(Path(QStringLiteral("Dir.dat"))));
+        const QByteArray furnace = FurnaceFile(QStringLiteral("Presse"));
+        TestSupport::WriteFile(Path(QStringLiteral("press.dat")), furnace);
         FDialogs.FileAnswers.append(QStringList{Path(index)});
-        Action(FWindow.get(), "mnSMenuDBOpen")->trigger();
+        Action(FWindow.get(), action.toLatin1().constData())->trigger();
         QCOMPARE(FDialogs.Messages.size(), 1);
         QCOMPARE(FDialogs.Messages.first().Kind, TMessageKind::Error);
         QVERIFY2(FDialogs.Messages.first().Text.contains(number), qPrintable(FDialogs.Messages.first().Text));
@@ -290,6 +296,43 @@ private slots:
         QVERIFY(Action(FWindow.get(), "mnSMenuDBOpen")->isEnabled());
         QVERIFY(Action(FWindow.get(), "mnSMenuDBNew")->isEnabled());
         QVERIFY(!Action(FWindow.get(), "mnSMenuDBClose")->isEnabled());
+        QVERIFY(!Action(FWindow.get(), "mnSMenuImportProcessData")->isEnabled());
+        // The furnace file stays a furnace file, and no record folder appears.
+        QCOMPARE(TestSupport::ReadFile(Path(QStringLiteral("press.dat"))), furnace);
+        QVERIFY(!QFileInfo::exists(Path(QStringLiteral("press"))));
+    }
+
+    // "Datenbank öffnen" of a database that disappeared after it was picked:
+    // (2014) naming the index, and nothing is created in its place.
+    void openingAVanishedDatabaseCreatesNothing_data()
+    {
+        QTest::addColumn<bool>("wholeFolder");
+        QTest::newRow("index removed") << false;
+        QTest::newRow("folder removed") << true;
+    }
+    void openingAVanishedDatabaseCreatesNothing()
+    {
+        QFETCH(bool, wholeFolder);
+        CreateWithRecords(1);
+        Action(FWindow.get(), "mnSMenuDBClose")->trigger();
+        const QString index = Path(QStringLiteral("db/Lab.dat"));
+        FDialogs.FileAnswers.append(QStringList{index});
+        FDialogs.AfterFileDialog = [&] {
+            if (wholeFolder)
+                QDir(Path(QStringLiteral("db"))).removeRecursively();
+            else
+                QFile::remove(index);
+        };
+        FDialogs.Messages.clear();
+        Action(FWindow.get(), "mnSMenuDBOpen")->trigger();
+        FDialogs.AfterFileDialog = nullptr;
+        QCOMPARE(FDialogs.Messages.size(), 1);
+        QCOMPARE(FDialogs.Messages.first().Kind, TMessageKind::Error);
+        QCOMPARE(FDialogs.Messages.first().Text, FormatResString(rszErrorReadFile, index));
+        QVERIFY(!Db().IsOpen());
+        QVERIFY(!QFileInfo::exists(index));
+        QCOMPARE(QFileInfo::exists(Path(QStringLiteral("db"))), !wholeFolder);
+        QVERIFY(Action(FWindow.get(), "mnSMenuDBOpen")->isEnabled());
         QVERIFY(!Action(FWindow.get(), "mnSMenuImportProcessData")->isEnabled());
     }
 

@@ -456,7 +456,7 @@ private slots:
         TRunningProgram running;
         QTemporaryDir dir;
         TKAVDataBase &database = running.Main().Database();
-        QVERIFY(database.OpenDB(dir.filePath("records.dat")));
+        QVERIFY(database.OpenDB(dir.filePath("records.dat"), TKAVDataBase::TOpenMode::Create));
         // The record folder is replaced by a file: the record cannot be written.
         QVERIFY(QDir(dir.filePath("records")).removeRecursively());
         TestSupport::WriteFile(dir.filePath("records"), "in the way");
