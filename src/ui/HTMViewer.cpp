@@ -17,8 +17,9 @@ TLocalTextBrowser::TLocalTextBrowser(QWidget *parent)
 
 QVariant TLocalTextBrowser::loadResource(int type, const QUrl &name)
 {
-    const QUrl resolved = source().resolved(name);
-    if (!resolved.isLocalFile() && resolved.scheme() != QLatin1String("qrc"))
+    // A name without a scheme is a file beside the document.
+    const QString scheme = source().resolved(name).scheme();
+    if (!scheme.isEmpty() && scheme != QLatin1String("file") && scheme != QLatin1String("qrc"))
         return {};
     return QTextBrowser::loadResource(type, name);
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPdfPageNavigator>
 #include <QPdfView>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
@@ -168,9 +169,28 @@ void TfrmPDFViewer::UpdatePageControls()
     FNext->setEnabled(count > 0 && current < count - 1);
 }
 
+double TfrmPDFViewer::ShownZoom() const
+{
+    // The view keeps its zoom factor at what was last set while it fits the
+    // page itself; the fitted size is worked out the way the view does it.
+    if (FView->zoomMode() == QPdfView::ZoomMode::Custom || FDocument.pageCount() <= 0)
+        return FView->zoomFactor();
+    const QScreen *screen = FView->screen();
+    const double pixelsPerPoint = (screen ? screen->logicalDotsPerInch() : 96.0) / 72.0;
+    const QSizeF page = FDocument.pagePointSize(FView->pageNavigator()->currentPage()) * pixelsPerPoint;
+    const QMargins margins = FView->documentMargins();
+    const QSize available = FView->viewport()->size().shrunkBy(margins);
+    if (page.width() <= 0 || page.height() <= 0 || available.isEmpty())
+        return FView->zoomFactor();
+    const double toWidth = available.width() / page.width();
+    if (FView->zoomMode() == QPdfView::ZoomMode::FitToWidth)
+        return toWidth;
+    return qMin(toWidth, available.height() / page.height());
+}
+
 void TfrmPDFViewer::Zoom(double factor)
 {
-    const double zoom = qBound(kMinimumZoom, FView->zoomFactor() * factor, kMaximumZoom);
+    const double zoom = qBound(kMinimumZoom, ShownZoom() * factor, kMaximumZoom);
     FView->setZoomMode(QPdfView::ZoomMode::Custom);
     FView->setZoomFactor(zoom);
 }

@@ -32,6 +32,7 @@ private:
     void ShowPage(int page);
     void UpdatePageControls();
     void Zoom(double factor);
+    double ShownZoom() const;
 
     QPdfDocument FDocument;
     QPdfView *FView = nullptr;

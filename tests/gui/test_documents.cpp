@@ -18,8 +18,10 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfView>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextEdit>
 
@@ -308,6 +310,42 @@ private slots:
         emit browser->anchorClicked(QUrl(QStringLiteral("other.html")));
         QCOMPARE(opener.Opened.size(), 1);
         QCOMPARE(browser->toPlainText(), QStringLiteral("other page"));
+    }
+
+    void htmlViewerShowsLocalPictures()
+    {
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(QDir(FFiles->path()).filePath(QStringLiteral("pixel.png"))));
+        const QString page = Make(QStringLiteral("picture.html"), "<p><img src=\"pixel.png\"></p>");
+        frmKAVMain->ShowDocument(page);
+        QTextBrowser *browser = frmHTMViewer->Browser();
+        browser->document()->adjustSize(); // lays out, which loads the picture
+        const QVariant loaded = browser->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("pixel.png")));
+        QVERIFY(loaded.isValid());
+        QCOMPARE(qvariant_cast<QImage>(loaded).size(), QSize(8, 6));
+    }
+
+    void pdfZoomStartsFromTheFittedSize()
+    {
+        const QString path = QDir(FFiles->path()).filePath(QStringLiteral("zoom.pdf"));
+        WritePdf(path, QStringLiteral("zoom"));
+        Settings().PDFViewerWidth = 1400;
+        frmKAVMain->ShowDocument(path);
+        QVERIFY(QTest::qWaitForWindowExposed(frmPDFViewer));
+        QPdfView *view = frmPDFViewer->View();
+        QCOMPARE(view->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        // An A4 page fitted into 1400 pixels is shown at far more than 100 %:
+        // one step in makes it a quarter wider than the window, not smaller.
+        QTest::mouseClick(Find<QWidget>(frmPDFViewer, QStringLiteral("sbtnZoomIn")), Qt::LeftButton);
+        QCOMPARE(view->zoomMode(), QPdfView::ZoomMode::Custom);
+        const int overhang = view->horizontalScrollBar()->maximum();
+        const int width = view->viewport()->width();
+        QVERIFY2(overhang > width / 6 && overhang < width / 3, qPrintable(QStringLiteral("%1 of %2").arg(overhang).arg(width)));
+        QTest::mouseClick(Find<QWidget>(frmPDFViewer, QStringLiteral("sbtnFitWidth")), Qt::LeftButton);
+        QCOMPARE(view->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
     }
 
     void rtfViewerShowsPlainTextFilesAsText()
