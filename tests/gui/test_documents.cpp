@@ -289,6 +289,16 @@ private slots:
         QCOMPARE(frmHTMViewer->Browser()->toPlainText(), QStringLiteral("second page"));
     }
 
+    void showingTheSameFileAgainShowsItsNewContent()
+    {
+        const QString path = Make(QStringLiteral("licence.html"), "<p>old text</p>");
+        frmKAVMain->ShowDocument(path);
+        QCOMPARE(frmHTMViewer->Browser()->toPlainText(), QStringLiteral("old text"));
+        TestSupport::WriteFile(path, "<p>new text</p>");
+        frmKAVMain->ShowDocument(path);
+        QCOMPARE(frmHTMViewer->Browser()->toPlainText(), QStringLiteral("new text"));
+    }
+
     void htmlViewerStaysLocal()
     {
         Make(QStringLiteral("other.html"), "<p>other page</p>");
