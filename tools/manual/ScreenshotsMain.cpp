@@ -10,12 +10,10 @@
 #include "Language.h"
 #include "Main.h"
 #include "Startup.h"
-#include "core/Utilities.h"
 #include "settings/IniFile.h"
 #include "settings/Setup.h"
 
 #include <QDir>
-#include <QLabel>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
