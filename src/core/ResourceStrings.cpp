@@ -119,6 +119,17 @@ constexpr TResStringEntry kGermanStrings[] = {
     {rszTitleAbout, "rszTitleAbout", u"- Info"},
     {rszTitleDebug, "rszTitleDebug", u"- Debug Ausgabe"},
     {rszTitleSetup, "rszTitleSetup", u"- Einstellungen"},
+    {rszPdfErrorUnknown, "rszPdfErrorUnknown", u"Das Dokument konnte nicht geladen werden."},
+    {rszPdfErrorFileNotFound, "rszPdfErrorFileNotFound", u"Die Datei wurde nicht gefunden."},
+    {rszPdfErrorInvalidFormat, "rszPdfErrorInvalidFormat", u"Die Datei ist kein lesbares PDF-Dokument."},
+    {rszPdfErrorPassword, "rszPdfErrorPassword", u"Das Dokument ist durch ein Kennwort geschützt."},
+    {rszPdfErrorSecurity, "rszPdfErrorSecurity", u"Das Dokument ist auf eine nicht unterstützte Weise verschlüsselt."},
+    {rszViewerPreviousPage, "rszViewerPreviousPage", u"Vorherige Seite"},
+    {rszViewerNextPage, "rszViewerNextPage", u"Nächste Seite"},
+    {rszViewerZoomOut, "rszViewerZoomOut", u"Verkleinern"},
+    {rszViewerZoomIn, "rszViewerZoomIn", u"Vergrößern"},
+    {rszViewerFitWidth, "rszViewerFitWidth", u"Seitenbreite"},
+    {rszViewerFitPage, "rszViewerFitPage", u"Ganze Seite"},
 };
 
 QHash<int, QString> GermanTable()

@@ -131,9 +131,20 @@ constexpr int rszProgramCaption = 65164;
 constexpr int rszTitleAbout = 65165;
 constexpr int rszTitleDebug = 65166;
 constexpr int rszTitleSetup = 65167;
+constexpr int rszPdfErrorUnknown = 65230;
+constexpr int rszPdfErrorFileNotFound = 65231;
+constexpr int rszPdfErrorInvalidFormat = 65232;
+constexpr int rszPdfErrorPassword = 65233;
+constexpr int rszPdfErrorSecurity = 65234;
+constexpr int rszViewerPreviousPage = 65235;
+constexpr int rszViewerNextPage = 65236;
+constexpr int rszViewerZoomOut = 65237;
+constexpr int rszViewerZoomIn = 65238;
+constexpr int rszViewerFitWidth = 65239;
+constexpr int rszViewerFitPage = 65240;
 
 constexpr int kFirstResString = 65040;
-constexpr int kLastResString = 65167;
+constexpr int kLastResString = 65240;
 
 // The text of the number in the current table (German or the loaded module);
 // empty for a number the table does not hold.

@@ -1,5 +1,9 @@
 #include "IniFile.h"
 
+#ifndef KAVISTO_DATA_FROM_BIN
+#define KAVISTO_DATA_FROM_BIN "../share/kavisto"
+#endif
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -293,7 +297,7 @@ QString ProgramFolderOf(const QString &programPath)
 }
 
 void ComposeDocumentNames(const QString &programFolder, const QString &languageCode, QString &helpFile,
-                          QString &eulaFile)
+                          QString &eulaFile, const QString &dataFolder)
 {
     QString helpSuffix;
     QString eulaSuffix;
@@ -316,6 +320,22 @@ void ComposeDocumentNames(const QString &programFolder, const QString &languageC
     const QString subfolder = programFolder + QStringLiteral("_Dokumentation") + QDir::separator();
     helpFile = subfolder + QStringLiteral("OVEL-KAV-HELP-") + helpSuffix;
     eulaFile = subfolder + QStringLiteral("EULA-") + eulaSuffix;
+    if (QFileInfo(helpFile).isFile() || dataFolder.isEmpty())
+        return;
+    const QString installedHelp = dataFolder + QStringLiteral("OVEL-KAV-HELP-") + helpSuffix;
+    if (!QFileInfo(installedHelp).isFile())
+        return;
+    helpFile = installedHelp;
+    eulaFile = dataFolder + QStringLiteral("EULA-") + eulaSuffix;
+}
+
+QString InstalledDataFolderOf(const QString &programPath)
+{
+    QString folder = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(programPath).absolutePath()
+                                                              + QStringLiteral("/") + QStringLiteral(KAVISTO_DATA_FROM_BIN)));
+    if (!folder.endsWith(QDir::separator()))
+        folder += QDir::separator();
+    return folder;
 }
 
 QString DefaultDatabaseFolder()
@@ -349,7 +369,7 @@ void LoadSettings(const QRect &virtualDesktop, const QString &programPath)
     settings.DatabasePath = settings.DefaultDatabaseFolder;
 #endif
     ComposeDocumentNames(settings.ProgramFolder, ReadLocaleOverride(programPath), settings.ViewerHelpFile,
-                         settings.ViewerEULAFile);
+                         settings.ViewerEULAFile, InstalledDataFolderOf(programPath));
 
     const std::unique_ptr<QSettings> store = OpenStore(kOrganization, kApplication);
     const TStoreReader read(*store);

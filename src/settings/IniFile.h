@@ -94,9 +94,15 @@ QString ProgramFolderOf(const QString &programPath);
 
 // The help and licence document paths for a program folder and language
 // code; falls back to the "_Dokumentation" subfolder when the help document
-// is not in the program folder.
+// is not in the program folder. When the help document is in neither, but in
+// the data folder (an installed program: the documents are installed where
+// the language modules go), both names point into the data folder.
 void ComposeDocumentNames(const QString &programFolder, const QString &languageCode,
-                          QString &helpFile, QString &eulaFile);
+                          QString &helpFile, QString &eulaFile, const QString &dataFolder = QString());
+
+// The folder of an installed program's data (language modules, documents),
+// with a trailing separator.
+QString InstalledDataFolderOf(const QString &programPath);
 
 // The folder proposed for databases, created when missing: the shared
 // application data folder + "OVEL\OVEL-KAV\" on Windows, the user's data

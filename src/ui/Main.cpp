@@ -129,6 +129,8 @@ void TfrmKAVMain::ConnectEvents()
     connect(ui->mnSSMenuSetupLangENU, &QAction::triggered, this, &TfrmKAVMain::mnSSMenuSetupLangENUClick);
     connect(ui->mnSSMenuSetupLangFRA, &QAction::triggered, this, &TfrmKAVMain::mnSSMenuSetupLangFRAClick);
     connect(ui->mnSMenuInfoInfo, &QAction::triggered, this, &TfrmKAVMain::mnSMenuInfoInfoClick);
+    connect(ui->mnSMenuInfoHelp, &QAction::triggered, this, &TfrmKAVMain::mnSMenuInfoHelpClick);
+    connect(ui->mnSMenuInfoEula, &QAction::triggered, this, &TfrmKAVMain::mnSMenuInfoEulaClick);
     connect(ui->mnSMenuSetupDebugOn, &QAction::triggered, this, &TfrmKAVMain::mnSMenuSetupDebugOnClick);
     connect(ui->rszSMenuSetupPrint, &QAction::triggered, this, &TfrmKAVMain::rszSMenuSetupPrintClick);
 

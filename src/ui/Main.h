@@ -96,6 +96,10 @@ public slots:
     void mnSSMenuSetupLangENUClick();
     void mnSSMenuSetupLangFRAClick();
     void mnSMenuInfoInfoClick();
+    // Help and licence documents (MainDocuments.cpp)
+    void mnSMenuInfoHelpClick();
+    void mnSMenuInfoEulaClick();
+    void ShowDocument(const QString &fileName);
     void mnSMenuSetupDebugOnClick();
     void rszSMenuSetupPrintClick();
 

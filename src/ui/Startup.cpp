@@ -2,9 +2,12 @@
 
 #include "About.h"
 #include "DbgWin.h"
+#include "HTMViewer.h"
 #include "KavistoApplication.h"
 #include "Language.h"
 #include "Main.h"
+#include "PDFViewer.h"
+#include "RTFViewer.h"
 #include "VersionInfo.h"
 #include "settings/Setup.h"
 
@@ -77,10 +80,17 @@ void CreateKavistoWindows()
     auto *setup = new TfrmSetup;
     setup->setAttribute(Qt::WA_QuitOnClose, false);
     frmSetup = setup;
+    // The document viewers stay hidden until a document is shown.
+    new TfrmPDFViewer;
+    new TfrmHTMViewer;
+    new TfrmRTFViewer;
 }
 
 void DestroyKavistoWindows()
 {
+    delete frmRTFViewer;
+    delete frmHTMViewer;
+    delete frmPDFViewer;
     delete frmSetup;
     frmSetup = nullptr;
     delete frmAboutBox;

@@ -1,0 +1,167 @@
+// kavisto-screenshots: starts the program's windows (offscreen when run by the
+// build), opens a new database in a private folder, imports the sample firings
+// and saves pictures of the windows for the user manual. The pictures come
+// from the program itself, in the language the manual is written in, so they
+// never show an older state of the program.
+//
+//   kavisto-screenshots LANGUAGE-CODE MODULE-FOLDER SAMPLE-FOLDER OUTPUT-FOLDER
+#include "DialogService.h"
+#include "KavistoApplication.h"
+#include "Language.h"
+#include "Main.h"
+#include "Startup.h"
+#include "settings/IniFile.h"
+#include "settings/Setup.h"
+
+#include <QDir>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <deque>
+
+namespace {
+
+// Answers the file dialogs from a script and every message with its default.
+class TScriptedFiles final : public TDialogService {
+public:
+    std::deque<QStringList> Files;
+    QStringList Messages;
+
+    TMessageButton Message(QWidget *, TMessageKind, const QString &text, TMessageButtons,
+                           TMessageButton defaultButton) override
+    {
+        Messages << text;
+        return defaultButton;
+    }
+    QStringList OpenFiles(QWidget *, const TFileDialogRequest &) override
+    {
+        if (Files.empty())
+            return {};
+        QStringList files = Files.front();
+        Files.pop_front();
+        return files;
+    }
+    bool Print(QWidget *, QPrinter &) override { return false; }
+    bool PrinterSetup(QWidget *, QPrinter &) override { return false; }
+    bool PageSetup(QWidget *, QPrinter &) override { return false; }
+};
+
+// The sample firings in import order; record numbers follow this order.
+const char *const kSamples[] = {"ceramic-one-rise.dat", "ceramic-two-rises.dat", "press.dat", "sintering.dat"};
+constexpr int kTwoRises = 1;
+constexpr int kPress = 2;
+constexpr int kSintering = 3;
+
+bool Save(QWidget *window, const QString &folder, const QString &name)
+{
+    QCoreApplication::processEvents();
+    const QPixmap picture = window->grab();
+    const QString path = QDir(folder).filePath(name);
+    if (picture.isNull() || !picture.save(path)) {
+        std::fprintf(stderr, "kavisto-screenshots: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+// Moves the pointer over the graph so that the read-out shows the point at
+// the given share of the plot's width.
+void PointAtGraph(TfrmKAVMain &main, double share)
+{
+    QWidget *graph = main.findChild<QWidget *>(QStringLiteral("imgGraph"));
+    if (!graph)
+        return;
+    const int x = static_cast<int>(graph->width() * share);
+    const int y = graph->height() / 2;
+    main.imgGraphMouseMove(graph, x, y);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: kavisto-screenshots LANGUAGE-CODE MODULE-FOLDER SAMPLE-FOLDER OUTPUT-FOLDER\n");
+        return 2;
+    }
+    // Settings, the default database folder and the database itself live in a
+    // private folder that is gone afterwards: the user's own are never read.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
+    SetSettingsFolder(home.filePath(QStringLiteral("settings")));
+
+    TKavistoApplication app(argc, argv);
+    ApplyKavistoLook(app);
+    const QString code = QString::fromLocal8Bit(argv[1]);
+    const QString modules = QString::fromLocal8Bit(argv[2]);
+    const QDir samples(QString::fromLocal8Bit(argv[3]));
+    const QString output = QString::fromLocal8Bit(argv[4]);
+    QDir().mkpath(output);
+
+    const QString programPath = QCoreApplication::applicationFilePath();
+    WriteLocaleOverride(programPath, code);
+    if (LoadInterfaceLanguage(programPath, {modules}) != code) {
+        std::fprintf(stderr, "kavisto-screenshots: no language module for %s in %s\n", argv[1], argv[2]);
+        return 1;
+    }
+
+    TScriptedFiles dialogs;
+    SetDialogService(&dialogs);
+    CreateKavistoWindows();
+    TfrmKAVMain &main = *frmKAVMain;
+    main.show();
+    main.resize(1100, 760);
+    if (!QTest::qWaitForWindowExposed(&main)) {
+        std::fprintf(stderr, "kavisto-screenshots: the main window was never shown\n");
+        return 1;
+    }
+
+    QStringList sampleFiles;
+    for (const char *name : kSamples)
+        sampleFiles << samples.filePath(QString::fromLatin1(name));
+    dialogs.Files.push_back({home.filePath(QStringLiteral("Labor.dat"))});
+    dialogs.Files.push_back(sampleFiles);
+    main.mnSMenuDBNewClick();
+    main.mnSMenuImportProcessDataClick();
+    if (main.Database().Count() != static_cast<int>(std::size(kSamples)) || !dialogs.Messages.isEmpty()) {
+        std::fprintf(stderr, "kavisto-screenshots: the sample firings were not imported (%s)\n",
+                     qPrintable(dialogs.Messages.join(QLatin1Char(' '))));
+        return 1;
+    }
+
+    bool ok = true;
+    main.ReadDBRecord(kTwoRises);
+    PointAtGraph(main, 0.45);
+    ok &= Save(&main, output, QStringLiteral("main-window.png"));
+    main.ReadDBRecord(kPress);
+    ok &= Save(&main, output, QStringLiteral("press-record.png"));
+    main.ReadDBRecord(kSintering);
+    ok &= Save(&main, output, QStringLiteral("sintering-record.png"));
+
+    // The graph alone, zoomed into the first half of the two-stage firing.
+    main.ReadDBRecord(kTwoRises);
+    if (auto *scale = main.findChild<QSlider *>(QStringLiteral("tbXScale")))
+        scale->setValue(scale->minimum() + (scale->maximum() - scale->minimum()) / 3);
+    // Scrolled to the first vacuum rise and its hold.
+    if (auto *scroll = main.findChild<QScrollBar *>(QStringLiteral("sbXMove")))
+        scroll->setValue(scroll->maximum() * 2 / 5);
+    PointAtGraph(main, 0.55);
+    if (QWidget *graph = main.findChild<QWidget *>(QStringLiteral("pnlGraph")))
+        ok &= Save(graph, output, QStringLiteral("graph-zoomed.png"));
+
+    if (frmSetup) {
+        frmSetup->show();
+        ok &= QTest::qWaitForWindowExposed(frmSetup);
+        ok &= Save(frmSetup, output, QStringLiteral("options.png"));
+        frmSetup->hide();
+    }
+    SetDialogService(nullptr);
+    DestroyKavistoWindows();
+    return ok ? 0 : 1;
+}
