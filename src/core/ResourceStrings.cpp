@@ -119,6 +119,10 @@ constexpr TResStringEntry kGermanStrings[] = {
     {rszTitleAbout, "rszTitleAbout", u"- Info"},
     {rszTitleDebug, "rszTitleDebug", u"- Debug Ausgabe"},
     {rszTitleSetup, "rszTitleSetup", u"- Einstellungen"},
+    {rszMsgDatabaseLocked, "rszMsgDatabaseLocked", u"(2030) Die Datenbank\n\r<%s>\n\rwird gerade von %s auf dem Rechner %s bearbeitet.\n\rSoll sie schreibgeschützt geöffnet werden?"},
+    {rszTitleReadOnly, "rszTitleReadOnly", u"(schreibgeschützt)"},
+    {rszMsgDatabaseLockFailed, "rszMsgDatabaseLockFailed", u"(2031) Die Sperrdatei\n\r<%s>\n\rkonnte nicht angelegt werden.\n\rSoll die Datenbank schreibgeschützt geöffnet werden?"},
+    {rszLockHolderUnknown, "rszLockHolderUnknown", u"unbekannt"},
 };
 
 QHash<int, QString> GermanTable()

@@ -97,7 +97,9 @@ void TfrmKAVMain::ConnectDatabaseEvents()
 
 void TfrmKAVMain::RecordDataChange()
 {
-    FDataRecordChanged = true;
+    // A read-only database takes no edits (the fields are read-only too).
+    if (!FReadOnly)
+        FDataRecordChanged = true;
 }
 
 void TfrmKAVMain::SaveChangedDBRecord()
@@ -177,7 +179,8 @@ void TfrmKAVMain::HaveDBAction(bool HaveDB)
     ui->mnSMenuDBNew->setEnabled(!HaveDB);
     ui->mnSMenuDBOpen->setEnabled(!HaveDB);
     ui->mnSMenuDBClose->setEnabled(HaveDB);
-    ui->mnSMenuImportProcessData->setEnabled(HaveDB);
+    ui->mnSMenuImportProcessData->setEnabled(HaveDB && !FReadOnly);
+    ui->mnSMenuHandleDelete->setEnabled(!FReadOnly);
     DoDBSelectAction();
 }
 
@@ -250,6 +253,12 @@ void TfrmKAVMain::OpenDatabase(int APurpose)
     const QStringList files = Dialogs().OpenFiles(this, request);
     if (files.isEmpty())
         return;
+    // Writing needs the database's lock; without it the user may still read.
+    if (!TakeDatabaseLock(files.first(), APurpose)) {
+        ApplyWriteAccess();
+        HaveDBAction(FKAVDatabase.IsOpen());
+        return;
+    }
     const int shownBefore = FErrorSink.ShownCount();
     if (!FKAVDatabase.OpenDB(files.first())) {
         // Say why ((2012) or (2014)) unless the database has shown it already;
@@ -258,11 +267,14 @@ void TfrmKAVMain::OpenDatabase(int APurpose)
         const bool alreadyShown = FErrorSink.ShownCount() > shownBefore && FErrorSink.LastShown() == error;
         if (!error.isEmpty() && !alreadyShown)
             ShowErrorBox(this, error);
+        ReleaseDatabaseLock();
+        ApplyWriteAccess();
         HaveDBAction(false);
         return;
     }
     Settings().DatabasePath = FKAVDatabase.PathName();
     Settings().DatabaseFile = FKAVDatabase.FileName();
+    ApplyWriteAccess();
     HaveDBAction(true);
     ReadDBRecord(0);
 }
@@ -282,6 +294,8 @@ void TfrmKAVMain::mnSMenuDBCloseClick()
     SaveChangedDBRecord();
     CloseSearchWindow();
     FKAVDatabase.Clear();
+    ReleaseDatabaseLock();
+    ApplyWriteAccess();
     CurrentKAV.Clear();
     HaveDBAction(false);
     ReadDBRecord(0);
@@ -289,7 +303,7 @@ void TfrmKAVMain::mnSMenuDBCloseClick()
 
 void TfrmKAVMain::mnSMenuImportProcessDataClick()
 {
-    if (!FKAVDatabase.IsOpen())
+    if (!FKAVDatabase.IsOpen() || FReadOnly)
         return;
     SaveChangedDBRecord();
     TFileDialogRequest request;
@@ -326,7 +340,7 @@ void TfrmKAVMain::mnSMenuImportProcessDataClick()
 
 void TfrmKAVMain::mnSMenuHandleDeleteClick()
 {
-    if (FKAVDatabase.ActualRecord() < 0)
+    if (FKAVDatabase.ActualRecord() < 0 || FReadOnly)
         return;
     SaveChangedDBRecord();
     const QString question = FormatResString(rszMsgDeleteRecord, FKAVDatabase.ActualRecord() + 1);
