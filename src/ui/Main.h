@@ -143,7 +143,8 @@ private:
     void SetEditMenuEnabled(bool enabled);
 
     // Database lock and read-only mode (MainDatabaseLock.cpp)
-    bool TakeDatabaseLock(const QString &fileName, int APurpose);
+    void LeaveOpenDatabase();
+    bool TakeDatabaseLock(const QString &fileName);
     void ReleaseDatabaseLock();
     void ApplyWriteAccess();
     void WatchIndex(bool watch);

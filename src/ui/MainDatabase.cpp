@@ -254,9 +254,10 @@ void TfrmKAVMain::OpenDatabase(int APurpose)
     if (files.isEmpty())
         return;
     // Writing needs the database's lock; without it the user may still read.
-    if (!TakeDatabaseLock(files.first(), APurpose)) {
+    LeaveOpenDatabase();
+    if (!TakeDatabaseLock(files.first())) {
         ApplyWriteAccess();
-        HaveDBAction(FKAVDatabase.IsOpen());
+        HaveDBAction(false);
         return;
     }
     const int shownBefore = FErrorSink.ShownCount();
@@ -268,6 +269,13 @@ void TfrmKAVMain::OpenDatabase(int APurpose)
         if (!error.isEmpty() && !alreadyShown)
             ShowErrorBox(this, error);
         ReleaseDatabaseLock();
+        ApplyWriteAccess();
+        HaveDBAction(false);
+        return;
+    }
+    // A database made just now in a new folder is locked once it exists.
+    if (!FDatabaseLock && !FReadOnly && !TakeDatabaseLock(files.first())) {
+        FKAVDatabase.Clear();
         ApplyWriteAccess();
         HaveDBAction(false);
         return;

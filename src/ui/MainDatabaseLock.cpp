@@ -70,30 +70,22 @@ void ShowError(QWidget *parent, const QString &text)
 
 } // namespace
 
-bool TfrmKAVMain::TakeDatabaseLock(const QString &fileName, int APurpose)
+void TfrmKAVMain::LeaveOpenDatabase()
 {
-    // Opening another database ends the work on this one.
     if (FKAVDatabase.IsOpen()) {
         SaveChangedDBRecord();
         FKAVDatabase.Clear();
     }
     ReleaseDatabaseLock();
+}
 
+bool TfrmKAVMain::TakeDatabaseLock(const QString &fileName)
+{
     const QString index = IndexFileFor(fileName);
-    if (index.isEmpty())
-        return true; // OpenDB refuses the name itself
-    const QString folder = QFileInfo(index).absolutePath();
-    if (!QFileInfo(folder).isDir()) {
-        // Only a new database brings its folder; an open one had it.
-        if (APurpose != 1) {
-            ShowError(this, FormatResString(rszErrorReadFile, QDir::toNativeSeparators(index)));
-            return false;
-        }
-        if (!QDir().mkpath(folder)) {
-            ShowError(this, LoadResString(rszErrorHeader) + FormatResString(rszErrorCreateFolder, folder));
-            return false;
-        }
-    }
+    // No folder yet: there is nothing to lock until opening has made the
+    // database (or failed with its own message).
+    if (index.isEmpty() || !QFileInfo(QFileInfo(index).absolutePath()).isDir())
+        return true;
 
     auto lock = std::make_unique<TDatabaseLock>(index);
     QString question;

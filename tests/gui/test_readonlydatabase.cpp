@@ -170,6 +170,26 @@ private slots:
         QCOMPARE(runCli({"import", Index(), fixture("press.dat")}, QStringLiteral("0.3")).exitCode, 0);
     }
 
+    void newDatabaseInNewFolderIsLocked()
+    {
+        FDialogs.FileAnswers.append(QStringList{Path(QStringLiteral("fresh/deeper/Lab.dat"))});
+        Action("mnSMenuDBNew")->trigger();
+        QVERIFY(Db().IsOpen());
+        TLockOwner holder;
+        QVERIFY(ParseLockFile(TestSupport::ReadFile(Path(QStringLiteral("fresh/deeper/Lab.lock"))), holder));
+        QCOMPARE(holder.Pid, QCoreApplication::applicationPid());
+    }
+
+    void quittingReleasesTheLock()
+    {
+        MakeDatabase();
+        FDialogs.FileAnswers.append(QStringList{Index()});
+        Action("mnSMenuDBOpen")->trigger();
+        QVERIFY(QFileInfo::exists(LockFile()));
+        FWindow->close();
+        QVERIFY(!QFileInfo::exists(LockFile()));
+    }
+
     void readOnlyWhenAnotherProcessHoldsTheLock()
     {
         MakeDatabase();
