@@ -1,6 +1,7 @@
 #include "DatabaseLock.h"
 
 #include "ProcessIdentity.h"
+#include "core/DebugChannel.h"
 #include "core/Utilities.h"
 
 #include <QDeadlineTimer>
@@ -249,7 +250,10 @@ TDatabaseLock::TResult TDatabaseLock::TryLock()
         FHolder = holder;
         if (!IsAbandoned(seen, holder, parsed))
             return TResult::Held;
-        RemoveIfUnchanged(seen);
+        if (RemoveIfUnchanged(seen))
+            DebugChannel(TDebugModule::Database)
+                .Write(QStringLiteral("Lock - abandoned lock of %1 on %2 (process %3) removed <%4>")
+                           .arg(holder.User, holder.Host).arg(holder.Pid).arg(FPath));
     }
     return TResult::Held;
 }

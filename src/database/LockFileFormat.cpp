@@ -11,10 +11,12 @@ QByteArray isoTime(const QDateTime &time)
     return time.toUTC().toString(Qt::ISODateWithMs).toUtf8();
 }
 
+// A time that cannot be written back in the same form (a year past 9999
+// once turned into UTC) counts as no time.
 QDateTime parseTime(const QString &text)
 {
-    QDateTime time = QDateTime::fromString(text, Qt::ISODate);
-    return time.isValid() ? time.toUTC() : QDateTime();
+    const QDateTime time = QDateTime::fromString(text, Qt::ISODate).toUTC();
+    return time.isValid() && time.date().year() >= 1 && time.date().year() <= 9999 ? time : QDateTime();
 }
 
 // Values are single lines: a line break in a user or host name would forge

@@ -116,6 +116,9 @@ bool TfrmKAVMain::TakeDatabaseLock(const QString &fileName)
         return false;
     }
     FReadOnly = true;
+    // What opening is about to read; a change before the watch begins is
+    // caught by comparing with it.
+    FIndexSeen = ReadIndexBytes(index);
     return true;
 }
 
@@ -161,15 +164,17 @@ void TfrmKAVMain::WatchIndex(bool watch)
     if (!watched.isEmpty())
         FIndexWatcher->removePaths(watched);
     FIndexReloadTimer->stop();
-    FIndexSeen.clear();
-    if (!watch)
+    if (!watch) {
+        FIndexSeen.clear();
         return;
+    }
     // The writer replaces the index by renaming a new file over it: the
     // folder sees that even when the watch on the old file ends with it.
     const QString index = FKAVDatabase.PathName() + FKAVDatabase.FileName();
-    FIndexSeen = ReadIndexBytes(index);
     FIndexWatcher->addPath(index);
     FIndexWatcher->addPath(QFileInfo(index).absolutePath());
+    // A change between opening and now came before the watch.
+    FIndexReloadTimer->start();
 }
 
 void TfrmKAVMain::IndexChangedOnDisk()
