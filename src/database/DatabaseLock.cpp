@@ -41,7 +41,8 @@ bool readFile(const QString &path, QByteArray &bytes)
     return file.error() == QFileDevice::NoError;
 }
 
-enum class TLink { Done, Exists, Unsupported, Failed };
+// Vanished: `from` is gone (the holder's clean-up of leftovers removed it).
+enum class TLink { Done, Exists, Vanished, Unsupported, Failed };
 
 // Gives the file `from` the second name `to`, failing when `to` exists.
 TLink linkNoReplace(const QString &from, const QString &to, QString &error)
@@ -54,6 +55,8 @@ TLink linkNoReplace(const QString &from, const QString &to, QString &error)
     const DWORD code = GetLastError();
     if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS)
         return TLink::Exists;
+    if (code == ERROR_FILE_NOT_FOUND)
+        return TLink::Vanished;
     error = QStringLiteral("system error %1").arg(code);
     return TLink::Failed;
 #else
@@ -64,6 +67,8 @@ TLink linkNoReplace(const QString &from, const QString &to, QString &error)
     const int code = errno;
     if (code == EEXIST)
         return TLink::Exists;
+    if (code == ENOENT && !QFileInfo::exists(from))
+        return TLink::Vanished;
     // On a file server the link may have been made although the answer got
     // lost: then the file has two names.
     struct stat info{};
@@ -143,6 +148,8 @@ TDatabaseLock::TCreate TDatabaseLock::CreateExclusive(const QByteArray &content)
         return TCreate::Created;
     case TLink::Exists:
         return TCreate::Exists;
+    case TLink::Vanished:
+        return TCreate::Again;
     case TLink::Failed:
         FError = QStringLiteral("%1: %2").arg(FPath, error);
         return TCreate::Failed;
@@ -231,6 +238,8 @@ TDatabaseLock::TResult TDatabaseLock::TryLock()
         }
         case TCreate::Failed:
             return TResult::Failed;
+        case TCreate::Again:
+            continue;
         case TCreate::Exists:
             break;
         }

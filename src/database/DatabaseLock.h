@@ -71,7 +71,8 @@ public:
     static QString LockPathFor(const QString &indexPath);
 
 private:
-    enum class TCreate { Created, Exists, Failed };
+    // Again: the temporary file was removed before it got the lock's name.
+    enum class TCreate { Created, Exists, Again, Failed };
     TCreate CreateExclusive(const QByteArray &content);
     bool IsAbandoned(const QByteArray &seen, const TLockOwner &holder, bool parsed) const;
     // Removes the lock file when it still holds exactly these bytes.

@@ -61,6 +61,28 @@ int raceLock(const QString &index, const QString &startFile)
     return 0;
 }
 
+// Attempts the lock again and again while another process holds it; says
+// "failed" when an attempt failed instead of finding the lock held.
+int tryLockRepeatedly(const QString &index, int attempts)
+{
+    std::printf("ready\n");
+    std::fflush(stdout);
+    bool failed = false;
+    for (int i = 0; i < attempts; ++i) {
+        TDatabaseLock lock(index);
+        const TDatabaseLock::TResult result = lock.TryLock();
+        if (result == TDatabaseLock::TResult::Failed) {
+            std::printf("failed: %s\n", qPrintable(lock.Error()));
+            failed = true;
+            break;
+        }
+    }
+    if (!failed)
+        std::printf("ok\n");
+    std::fflush(stdout);
+    return 0;
+}
+
 std::unique_ptr<QProcess> startSelf(const QStringList &args)
 {
     auto child = std::make_unique<QProcess>();
@@ -262,6 +284,23 @@ private slots:
         }
     }
 
+    // The holder removes leftover copies while others keep trying: their
+    // attempts still find the lock held, even when the copy they were
+    // writing is removed under them.
+    void attemptsSurviveTheHoldersCleanUp()
+    {
+        TDatabaseLock lock(index());
+        QCOMPARE(lock.TryLock(), TDatabaseLock::TResult::Acquired);
+        auto other = startSelf({"--try-lock-repeatedly", index(), "3000"});
+        QCOMPARE(nextLine(*other), QByteArray("ready"));
+        while (other->state() != QProcess::NotRunning) {
+            RemoveLeftoverTemporaries(index());
+            other->waitForFinished(0);
+        }
+        QCOMPARE(nextLine(*other), QByteArray("ok"));
+        QVERIFY(lock.IsLocked());
+    }
+
     // The refresh goes on while the thread that took the lock is busy and
     // handles no events, as the window thread during a long command.
     void refreshRunsOnItsOwnThread()
@@ -346,6 +385,8 @@ int main(int argc, char **argv)
 {
     if (argc == 4 && QByteArray(argv[1]) == "--hold-lock")
         return holdLock(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (argc == 4 && QByteArray(argv[1]) == "--try-lock-repeatedly")
+        return tryLockRepeatedly(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     if (argc == 4 && QByteArray(argv[1]) == "--race-lock")
         return raceLock(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     QCoreApplication app(argc, argv);
