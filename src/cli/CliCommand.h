@@ -9,7 +9,8 @@
 namespace Cli {
 
 // The arguments after the command name; returns the exit code
-// (0 success, 1 failure with a message naming the file, 2 wrong usage).
+// (0 success, 1 failure with a message naming the file, 2 wrong usage,
+// 3 database locked by another process).
 using CommandFunction = int (*)(const QStringList &args);
 
 struct Command {
@@ -29,6 +30,7 @@ struct Registrar {
 constexpr int kSuccess = 0;
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
+constexpr int kLocked = 3;
 
 // Prints the message (when not empty) and the usage text to stderr; returns kUsage.
 int UsageError(const QString &message = {});

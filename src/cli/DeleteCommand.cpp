@@ -1,9 +1,14 @@
 // kavisto-cli delete DB N: deletes record N (its index entry and its file).
+// Holds the database's lock while it runs (exit code 3 when another process
+// keeps it).
 #include "CliCommand.h"
 #include "DatabaseCommandSupport.h"
+#include "DatabaseLockSupport.h"
 #include "database/Cryptography.h"
 #include "database/FileStore.h"
 #include "settings/IniFile.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -11,9 +16,13 @@ int deleteRecord(const QStringList &args)
 {
     if (args.size() != 2)
         return Cli::UsageError();
+    const QString indexPath = QFileInfo(args[0]).absoluteFilePath();
+    TDatabaseLock lock(indexPath);
+    if (const int locked = Cli::LockDatabase(lock, indexPath, false); locked != Cli::kSuccess)
+        return locked;
     Cli::TStderrSink sink;
     TKAVDataBase db(&sink);
-    if (!Cli::OpenDatabase(db, args[0], TKAVDataBase::TOpenMode::Write))
+    if (!Cli::OpenDatabase(db, indexPath, TKAVDataBase::TOpenMode::Write))
         return Cli::kFailure;
     int number = 0;
     if (!Cli::RecordNumber(db, args[1], number))

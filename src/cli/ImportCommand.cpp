@@ -3,9 +3,11 @@
 // first line lacks "block" are skipped with a note; the record is stored in
 // canonical form in the file's text encoding, encrypted unless --plain. The
 // first file that cannot be read ends the import with its (2014) message.
-// Prints "<record number>\t<source name>" for every record added.
+// Prints "<record number>\t<source name>" for every record added. Holds the
+// database's lock while it runs (exit code 3 when another process keeps it).
 #include "CliCommand.h"
 #include "DatabaseCommandSupport.h"
+#include "DatabaseLockSupport.h"
 #include "core/DataTypes.h"
 #include "core/ResourceStrings.h"
 #include "processdata/ProcessData.h"
@@ -27,9 +29,13 @@ int importFiles(const QStringList &arguments)
     // Set here, never taken from the GUI's settings.
     Settings().UseEncryption = !plain;
 
+    const QString index = QFileInfo(args.takeFirst()).absoluteFilePath();
+    TDatabaseLock lock(index);
+    if (const int locked = Cli::LockDatabase(lock, index, true); locked != Cli::kSuccess)
+        return locked;
     Cli::TStderrSink sink;
     TKAVDataBase db(&sink);
-    if (!Cli::OpenDatabase(db, args.takeFirst(), TKAVDataBase::TOpenMode::Create))
+    if (!Cli::OpenDatabase(db, index, TKAVDataBase::TOpenMode::Create))
         return Cli::kFailure;
     for (const QString &file : args) {
         const QString fullName = QFileInfo(file).absoluteFilePath();

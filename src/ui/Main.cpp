@@ -224,6 +224,8 @@ void TfrmKAVMain::FormClose()
     if (FClosed)
         return;
     FClosed = true;
+    // Pending edits are written (FormCloseQuery); the database is free again.
+    ReleaseDatabaseLock();
     const QRect frame = frameGeometry();
     Settings().MainLeft = frame.x();
     Settings().MainTop = frame.y();

@@ -11,6 +11,7 @@
 #include "core/DataTypes.h"
 #include "core/LineList.h"
 #include "database/Database.h"
+#include "database/DatabaseLock.h"
 #include "ErrorBoxSink.h"
 #include "Image.h"
 
@@ -18,12 +19,15 @@
 #include <QPoint>
 #include <QPointer>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Ui { class TfrmKAVMain; }
 
+class QFileSystemWatcher;
 class QLabel;
 class QPlainTextEdit;
+class QTimer;
 class TDebugTarget;
 struct TFileDialogRequest;
 
@@ -69,6 +73,10 @@ public:
     void DoDBSelectAction();
     void HaveDBAction(bool HaveDB);
     void PrepareFileDialog(TFileDialogRequest &ADialog, int APurpose);
+
+    // Another process held the database's lock when it was opened: nothing
+    // may be written (MainDatabaseLock.cpp).
+    bool ReadOnly() const { return FReadOnly; }
 
     const QString &Version() const { return FVersion; }
     const TDragData &DragData() const { return FDragData; }
@@ -138,6 +146,15 @@ private:
     void ShowDataBaseFile();
     void SetEditMenuEnabled(bool enabled);
 
+    // Database lock and read-only mode (MainDatabaseLock.cpp)
+    void LeaveOpenDatabase();
+    bool TakeDatabaseLock(const QString &fileName);
+    void ReleaseDatabaseLock();
+    void ApplyWriteAccess();
+    void WatchIndex(bool watch);
+    void IndexChangedOnDisk();
+    void ReloadChangedIndex();
+
     // Record view helpers
     void HideProgramPanels();
     void ShowCeramicLayout(bool twoRises);
@@ -165,6 +182,14 @@ private:
     bool FSearchInProgress = false;
 
     TErrorBoxSink FErrorSink{this};
+
+    // Held while a database is open for writing.
+    std::unique_ptr<TDatabaseLock> FDatabaseLock;
+    bool FReadOnly = false;
+    // Read-only: the index as last read, and the watch for its changes.
+    QByteArray FIndexSeen;
+    QFileSystemWatcher *FIndexWatcher = nullptr;
+    QTimer *FIndexReloadTimer = nullptr;
 
     QAction *FCheckedLanguage = nullptr;
     bool FShownOnce = false;

@@ -97,7 +97,9 @@ void TfrmKAVMain::ConnectDatabaseEvents()
 
 void TfrmKAVMain::RecordDataChange()
 {
-    FDataRecordChanged = true;
+    // A read-only database takes no edits (the fields are read-only too).
+    if (!FReadOnly)
+        FDataRecordChanged = true;
 }
 
 void TfrmKAVMain::SaveChangedDBRecord()
@@ -177,7 +179,8 @@ void TfrmKAVMain::HaveDBAction(bool HaveDB)
     ui->mnSMenuDBNew->setEnabled(!HaveDB);
     ui->mnSMenuDBOpen->setEnabled(!HaveDB);
     ui->mnSMenuDBClose->setEnabled(HaveDB);
-    ui->mnSMenuImportProcessData->setEnabled(HaveDB);
+    ui->mnSMenuImportProcessData->setEnabled(HaveDB && !FReadOnly);
+    ui->mnSMenuHandleDelete->setEnabled(!FReadOnly);
     DoDBSelectAction();
 }
 
@@ -250,10 +253,19 @@ void TfrmKAVMain::OpenDatabase(int APurpose)
     const QStringList files = Dialogs().OpenFiles(this, request);
     if (files.isEmpty())
         return;
+    // Writing needs the database's lock; without it the user may still read.
+    LeaveOpenDatabase();
+    if (!TakeDatabaseLock(files.first())) {
+        ApplyWriteAccess();
+        HaveDBAction(false);
+        return;
+    }
     const int shownBefore = FErrorSink.ShownCount();
     // Only the new-database command creates; a file that disappeared after
-    // the dialog is an error, not a new database.
-    const TKAVDataBase::TOpenMode mode = APurpose == 1 ? TKAVDataBase::TOpenMode::Create : TKAVDataBase::TOpenMode::Write;
+    // the dialog is an error, not a new database. Read-only creates nothing.
+    const TKAVDataBase::TOpenMode mode = FReadOnly ? TKAVDataBase::TOpenMode::Read
+        : APurpose == 1                            ? TKAVDataBase::TOpenMode::Create
+                                                   : TKAVDataBase::TOpenMode::Write;
     if (!FKAVDatabase.OpenDB(files.first(), mode)) {
         // Say why ((2012) or (2014)) unless the database has shown it already;
         // the program stays without a database.
@@ -261,11 +273,21 @@ void TfrmKAVMain::OpenDatabase(int APurpose)
         const bool alreadyShown = FErrorSink.ShownCount() > shownBefore && FErrorSink.LastShown() == error;
         if (!error.isEmpty() && !alreadyShown)
             ShowErrorBox(this, error);
+        ReleaseDatabaseLock();
+        ApplyWriteAccess();
+        HaveDBAction(false);
+        return;
+    }
+    // A database made just now in a new folder is locked once it exists.
+    if (!FDatabaseLock && !FReadOnly && !TakeDatabaseLock(files.first())) {
+        FKAVDatabase.Clear();
+        ApplyWriteAccess();
         HaveDBAction(false);
         return;
     }
     Settings().DatabasePath = FKAVDatabase.PathName();
     Settings().DatabaseFile = FKAVDatabase.FileName();
+    ApplyWriteAccess();
     HaveDBAction(true);
     ReadDBRecord(0);
 }
@@ -285,6 +307,8 @@ void TfrmKAVMain::mnSMenuDBCloseClick()
     SaveChangedDBRecord();
     CloseSearchWindow();
     FKAVDatabase.Clear();
+    ReleaseDatabaseLock();
+    ApplyWriteAccess();
     CurrentKAV.Clear();
     HaveDBAction(false);
     ReadDBRecord(0);
@@ -292,7 +316,7 @@ void TfrmKAVMain::mnSMenuDBCloseClick()
 
 void TfrmKAVMain::mnSMenuImportProcessDataClick()
 {
-    if (!FKAVDatabase.IsOpen())
+    if (!FKAVDatabase.IsOpen() || FReadOnly)
         return;
     SaveChangedDBRecord();
     TFileDialogRequest request;
@@ -329,7 +353,7 @@ void TfrmKAVMain::mnSMenuImportProcessDataClick()
 
 void TfrmKAVMain::mnSMenuHandleDeleteClick()
 {
-    if (FKAVDatabase.ActualRecord() < 0)
+    if (FKAVDatabase.ActualRecord() < 0 || FReadOnly)
         return;
     SaveChangedDBRecord();
     const QString question = FormatResString(rszMsgDeleteRecord, FKAVDatabase.ActualRecord() + 1);
