@@ -2,12 +2,14 @@
 // new record, as the GUI's import does: files of 10 lines or fewer or whose
 // first line lacks "block" are skipped with a note; the record is stored in
 // canonical form in the file's text encoding, encrypted unless --plain. The
-// first file that cannot be read ends the import with its (2014) message.
+// first file that cannot be read ends the import with its (2014) message, or
+// the (2016) message when it is larger than 256 MB.
 // Prints "<record number>\t<source name>" for every record added.
 #include "CliCommand.h"
 #include "DatabaseCommandSupport.h"
 #include "core/DataTypes.h"
 #include "core/ResourceStrings.h"
+#include "database/FileStore.h"
 #include "processdata/ProcessData.h"
 #include "settings/IniFile.h"
 
@@ -34,9 +36,10 @@ int importFiles(const QStringList &arguments)
     for (const QString &file : args) {
         const QString fullName = QFileInfo(file).absoluteFilePath();
         QByteArray bytes;
-        QString error;
-        if (!Cli::ReadWholeFile(fullName, bytes, error))
-            return Cli::Failure(Cli::TerminalText(FormatResString(rszErrorReadFile, fullName)));
+        QString reason;
+        const FileStore::TReadStatus status = FileStore::ReadFile(fullName, bytes, &reason);
+        if (status != FileStore::TReadStatus::Ok)
+            return Cli::Failure(Cli::TerminalText(FileStore::ReadErrorText(status, fullName)));
         const TLineList lines = TLineList::FromBytes(bytes);
         if (lines.Count() <= 10) {
             Cli::Note(QStringLiteral("skipped %1: 10 lines or fewer").arg(file));

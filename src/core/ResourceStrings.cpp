@@ -119,6 +119,7 @@ constexpr TResStringEntry kGermanStrings[] = {
     {rszTitleAbout, "rszTitleAbout", u"- Info"},
     {rszTitleDebug, "rszTitleDebug", u"- Debug Ausgabe"},
     {rszTitleSetup, "rszTitleSetup", u"- Einstellungen"},
+    {rszErrorFileTooLarge, "rszErrorFileTooLarge", u"(2016) Datei\n\r<%s>\n\rist größer als 256 MB und wird nicht gelesen"},
 };
 
 QHash<int, QString> GermanTable()
