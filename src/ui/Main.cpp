@@ -212,9 +212,9 @@ void TfrmKAVMain::closeEvent(QCloseEvent *event)
 
 bool TfrmKAVMain::FormCloseQuery()
 {
-    // Pending edits go back into their record; closing is always allowed.
-    SaveChangedDBRecord();
-    return true;
+    // Pending edits go back into their record; when that write fails the
+    // window stays open with the edits on screen, so nothing typed is lost.
+    return SaveChangedDBRecord();
 }
 
 void TfrmKAVMain::FormClose()

@@ -65,7 +65,8 @@ public:
 
     // Database commands and navigation (MainDatabase.cpp)
     void ReadDBRecord(int AItem);
-    void SaveChangedDBRecord();
+    // False when the write-back failed ((2015) shown): the edits stay pending.
+    bool SaveChangedDBRecord();
     void DoDBSelectAction();
     void HaveDBAction(bool HaveDB);
     void PrepareFileDialog(TFileDialogRequest &ADialog, int APurpose);

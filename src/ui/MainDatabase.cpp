@@ -12,6 +12,7 @@
 #include "DialogService.h"
 #include "PrintWindow.h"
 #include "core/ResourceStrings.h"
+#include "database/FileStore.h"
 #include "processdata/ProcessData.h"
 #include "settings/IniFile.h"
 
@@ -50,17 +51,16 @@ QStringList MemoLines(const QString &text)
     return lines;
 }
 
-// Reads a whole file into a line list; false when it cannot be read.
-bool LoadLineList(const QString &fileName, TLineList &list)
+// Reads a whole regular file of at most 256 MB into a line list; on failure
+// the numbered message that says why.
+bool LoadLineList(const QString &fileName, TLineList &list, QString &error)
 {
-    if (!QFileInfo(fileName).isFile())
+    QByteArray bytes;
+    const FileStore::TReadStatus status = FileStore::ReadFile(fileName, bytes);
+    if (status != FileStore::TReadStatus::Ok) {
+        error = FileStore::ReadErrorText(status, QDir::toNativeSeparators(fileName));
         return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    }
     list.LoadFromBytes(bytes);
     return true;
 }
@@ -100,10 +100,10 @@ void TfrmKAVMain::RecordDataChange()
     FDataRecordChanged = true;
 }
 
-void TfrmKAVMain::SaveChangedDBRecord()
+bool TfrmKAVMain::SaveChangedDBRecord()
 {
     if (!FDataRecordChanged || FKAVDatabase.ActualRecord() < 0)
-        return;
+        return true;
     CurrentKAV.Comments = MemoLines(ui->memoNotiz->toPlainText());
     CurrentKAV.str60job_number = ui->edDataOrderNo->text();
     CurrentKAV.str60job_name = ui->edDataName->text();
@@ -111,13 +111,18 @@ void TfrmKAVMain::SaveChangedDBRecord()
     // The whole record is rewritten in canonical form, not only the edited fields.
     FProcessDataList.Clear();
     WriteProcessData(FProcessDataList, CurrentKAV);
-    FKAVDatabase.SetRecord(FKAVDatabase.ActualRecord(), FProcessDataList);
+    // A failed write has shown (2015); the edits stay on screen and marked
+    // as changed, and the caller does not leave the record.
+    if (!FKAVDatabase.SetRecord(FKAVDatabase.ActualRecord(), FProcessDataList))
+        return false;
     FDataRecordChanged = false;
+    return true;
 }
 
 void TfrmKAVMain::ReadDBRecord(int AItem)
 {
-    SaveChangedDBRecord();
+    if (!SaveChangedDBRecord())
+        return;
     bool ok = true;
     QString error;
     FProcessDataList = FKAVDatabase.GetRecord(AItem, &ok, &error);
@@ -279,7 +284,8 @@ void TfrmKAVMain::mnSMenuDBOpenClick()
 
 void TfrmKAVMain::mnSMenuDBCloseClick()
 {
-    SaveChangedDBRecord();
+    if (!SaveChangedDBRecord())
+        return;
     CloseSearchWindow();
     FKAVDatabase.Clear();
     CurrentKAV.Clear();
@@ -291,15 +297,18 @@ void TfrmKAVMain::mnSMenuImportProcessDataClick()
 {
     if (!FKAVDatabase.IsOpen())
         return;
-    SaveChangedDBRecord();
+    if (!SaveChangedDBRecord())
+        return;
     TFileDialogRequest request;
     PrepareFileDialog(request, 2);
     const QStringList files = Dialogs().OpenFiles(this, request);
     for (const QString &fileName : files) {
-        SaveChangedDBRecord();
-        if (!LoadLineList(fileName, FProcessDataList)) {
+        if (!SaveChangedDBRecord())
+            return;
+        QString error;
+        if (!LoadLineList(fileName, FProcessDataList, error)) {
             // The record on screen stays; the files after this one are not imported.
-            ShowErrorBox(this, FormatResString(rszErrorReadFile, QDir::toNativeSeparators(fileName)));
+            ShowErrorBox(this, error);
             return;
         }
         if (!IsProcessDataText(FProcessDataList)) {
@@ -328,14 +337,17 @@ void TfrmKAVMain::mnSMenuHandleDeleteClick()
 {
     if (FKAVDatabase.ActualRecord() < 0)
         return;
-    SaveChangedDBRecord();
+    if (!SaveChangedDBRecord())
+        return;
     const QString question = FormatResString(rszMsgDeleteRecord, FKAVDatabase.ActualRecord() + 1);
     const TMessageButton answer = Dialogs().Message(this, TMessageKind::Confirmation, question,
                                                     TMessageButton::Ok | TMessageButton::Cancel,
                                                     TMessageButton::Cancel);
     if (answer != TMessageButton::Ok)
         return;
-    FKAVDatabase.Delete(FKAVDatabase.ActualRecord());
+    // A failed delete has shown (2015) and left the record where it was.
+    if (!FKAVDatabase.Delete(FKAVDatabase.ActualRecord()))
+        return;
     ReadDBRecord(FKAVDatabase.ActualRecord());
 }
 

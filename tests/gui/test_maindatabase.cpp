@@ -476,20 +476,63 @@ private slots:
         QCOMPARE(Edit("edDataName")->text(), QStringLiteral("R3"));
     }
 
-    // The database's own file messages reach the user as error boxes.
-    void writeBackFailureIsShown()
+    // A write-back that fails is shown, and the command that needed it is
+    // not carried out: the edits stay on screen, still marked as changed, so
+    // a later write-back stores them. The record file is replaced by a
+    // folder, which no write can replace, also for root.
+    void writeBackFailureKeepsTheEditPending_data()
     {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("navigate") << "navigate";
+        QTest::newRow("import") << "import";
+        QTest::newRow("delete") << "delete";
+        QTest::newRow("close database") << "close";
+        QTest::newRow("quit") << "quit";
+    }
+    void writeBackFailureKeepsTheEditPending()
+    {
+        QFETCH(QString, command);
         CreateWithRecords(2);
         FWindow->ReadDBRecord(0);
         const QString file = RecordFolder() + QLatin1Char('/') + Db().RecordFile(0);
+        const QByteArray stored = TestSupport::ReadFile(file);
         QVERIFY(QFile::remove(file));
         QVERIFY(QDir().mkpath(file));
         QTest::keyClicks(Edit("edDataName"), QStringLiteral("X"));
-        QTest::mouseClick(Button("sbtnRightOne"), Qt::LeftButton);
-        QCOMPARE(FDialogs.Messages.size(), 1);
+        const QByteArray indexBefore = TestSupport::ReadFile(Path(QStringLiteral("db/Lab.dat")));
+
+        if (command == "navigate") {
+            QTest::mouseClick(Button("sbtnRightOne"), Qt::LeftButton);
+        } else if (command == "import") {
+            FDialogs.FileAnswers.append(QStringList{WriteFurnaceFile(QStringLiteral("x.txt"), QStringLiteral("Neu"))});
+            Action(FWindow.get(), "mnSMenuImportProcessData")->trigger();
+            QVERIFY(FDialogs.FileRequests.size() == 2); // the import's file dialog never opened
+        } else if (command == "delete") {
+            Action(FWindow.get(), "mnSMenuHandleDelete")->trigger();
+        } else if (command == "close") {
+            Action(FWindow.get(), "mnSMenuDBClose")->trigger();
+        } else {
+            QVERIFY(!FWindow->close());
+            QVERIFY(FWindow->isVisible());
+        }
+
+        QCOMPARE(FDialogs.Messages.size(), 1); // no deletion question either
         QCOMPARE(FDialogs.Messages.first().Kind, TMessageKind::Error);
         QVERIFY2(FDialogs.Messages.first().Text.startsWith(QStringLiteral("(2015)")), qPrintable(FDialogs.Messages.first().Text));
+        QVERIFY(Db().IsOpen());
+        QCOMPARE(Db().Count(), 2);
+        QCOMPARE(Db().ActualRecord(), 0);
+        QCOMPARE(Edit("edDataName")->text(), QStringLiteral("R1X"));
+        QCOMPARE(Text("lblValDataSet"), QStringLiteral("1 / 2"));
+        QCOMPARE(TestSupport::ReadFile(Path(QStringLiteral("db/Lab.dat"))), indexBefore);
+
+        // Once the file can be written again, the next command stores the edit.
+        QVERIFY(QDir().rmdir(file));
+        TestSupport::WriteFile(file, stored);
+        QTest::mouseClick(Button("sbtnRightOne"), Qt::LeftButton);
+        QCOMPARE(FDialogs.Messages.size(), 1);
         QCOMPARE(Edit("edDataName")->text(), QStringLiteral("R2"));
+        QCOMPARE(StoredName(0), QStringLiteral("R1X"));
     }
 
     void unreadableRecordIsShownEmptyWithMessage()
