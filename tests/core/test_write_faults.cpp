@@ -195,6 +195,63 @@ private slots:
         QVERIFY(hits > 0);
     }
 
+    // The command line's writers: the first write or sync that fails ends
+    // the command with exit 1 and a message, and the files stay as they were.
+    void cliCommandFails_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("call");
+        for (const char *command : {"import", "delete", "export", "canonical"}) {
+            QTest::addRow("%s, write fails", command) << command << "write";
+            QTest::addRow("%s, sync fails", command) << command << "sync";
+        }
+    }
+    void cliCommandFails()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, call);
+        const QString index = dir() + "/Lab.dat";
+        const QString furnace = dir() + "/press.dat";
+        const QString output = dir() + "/out.txt";
+        TestSupport::WriteFile(furnace, GenerateFurnaceFile(TFiringKind::Press, 120));
+        TestSupport::WriteFile(output, "earlier output\r\n");
+        QCOMPARE(TestSupport::RunCli({"import", index, furnace, furnace}).exitCode, 0);
+        const QStringList filesBefore = allFiles(dir());
+        const QByteArray indexBefore = TestSupport::ReadFile(index);
+
+        QStringList args{command};
+        if (command == "import")
+            args << index << furnace;
+        else if (command == "delete")
+            args << index << "0";
+        else if (command == "export")
+            args << index << "0" << output;
+        else
+            args << furnace << output;
+        QTemporaryDir markerDir; // outside the folder whose files are compared
+        const QString marker = markerDir.filePath(QStringLiteral("fault-hit"));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KAVISTO_FAULT_SHIM_PATH));
+        env.insert(QStringLiteral("KAVISTO_FAULT_CALL"), call);
+        env.insert(QStringLiteral("KAVISTO_FAULT_AT"), QStringLiteral("1"));
+        env.insert(QStringLiteral("KAVISTO_FAULT_HIT"), marker);
+        child.setProcessEnvironment(env);
+        child.start(QStringLiteral(KAVISTO_CLI_PATH), args);
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY(QFileInfo::exists(marker));
+        const QByteArray err = child.readAllStandardError();
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(child.exitCode() == 1, err.constData());
+        QVERIFY2(err.contains(command == "import" || command == "delete" ? "(2015)" : "cannot write"), err.constData());
+        QCOMPARE(allFiles(dir()), filesBefore);
+        QCOMPARE(TestSupport::ReadFile(index), indexBefore);
+        QCOMPARE(TestSupport::ReadFile(output), QByteArray("earlier output\r\n"));
+        TKAVDataBase check;
+        QVERIFY(check.OpenDB(index));
+        QCOMPARE(check.Count(), 2);
+    }
+
     void fileSizeLimitStopsTheRecordFile_data()
     {
         QTest::addColumn<bool>("plain");

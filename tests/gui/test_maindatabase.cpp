@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct TMessage {
@@ -407,23 +409,42 @@ private slots:
     // the rest not imported, and nothing half stored.
     void importStopsAtUnreadableFile_data()
     {
-        QTest::addColumn<bool>("removeAfterChoosing");
-        QTest::newRow("a folder") << false;
-        QTest::newRow("removed after choosing") << true;
+        QTest::addColumn<QString>("third");
+        QTest::addColumn<int>("message");
+        QTest::newRow("a folder") << "folder" << rszErrorReadFile;
+        QTest::newRow("removed after choosing") << "removed" << rszErrorReadFile;
+        QTest::newRow("a FIFO") << "fifo" << rszErrorReadFile;
+        QTest::newRow("a link to a furnace file") << "link" << rszErrorReadFile;
+        QTest::newRow("a link to /dev/zero") << "device" << rszErrorReadFile;
+        QTest::newRow("larger than 256 MB") << "large" << rszErrorFileTooLarge;
     }
     void importStopsAtUnreadableFile()
     {
-        QFETCH(bool, removeAfterChoosing);
+        QFETCH(QString, third);
+        QFETCH(int, message);
         CreateDatabase();
         QStringList files;
         for (int i = 1; i <= 5; ++i)
             files.append(WriteFurnaceFile(QStringLiteral("f%1.txt").arg(i), QStringLiteral("R%1").arg(i)));
-        const QString third = files[2];
-        if (removeAfterChoosing) {
-            FDialogs.AfterFileDialog = [third] { QFile::remove(third); };
+        const QString path = files[2];
+        if (third == "removed") {
+            FDialogs.AfterFileDialog = [path] { QFile::remove(path); };
         } else {
-            QFile::remove(third);
-            QVERIFY(QDir().mkpath(third));
+            QFile::remove(path);
+            if (third == "folder") {
+                QVERIFY(QDir().mkpath(path));
+            } else if (third == "fifo") {
+                QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+            } else if (third == "link") {
+                QVERIFY(QFile::link(files[3], path));
+            } else if (third == "device") {
+                QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+            } else {
+                // Sparse: only its length is set, no disk is used.
+                QFile large(path);
+                QVERIFY(large.open(QIODevice::WriteOnly));
+                QVERIFY(large.resize(256LL * 1024 * 1024 + 1));
+            }
         }
         FDialogs.FileAnswers.append(files);
         Action(FWindow.get(), "mnSMenuImportProcessData")->trigger();
@@ -432,7 +453,7 @@ private slots:
         QCOMPARE(FDialogs.Messages.size(), 1);
         QCOMPARE(FDialogs.Messages.first().Kind, TMessageKind::Error);
         QCOMPARE(FDialogs.Messages.first().Buttons, TMessageButtons(TMessageButton::Ok));
-        QCOMPARE(FDialogs.Messages.first().Text, FormatResString(rszErrorReadFile, QDir::toNativeSeparators(third)));
+        QCOMPARE(FDialogs.Messages.first().Text, FormatResString(message, QDir::toNativeSeparators(path)));
         QCOMPARE(Settings().ImportFile, files[1]);
         // The index and the record folder agree: two entries, two files.
         QCOMPARE(QDir(RecordFolder()).entryList(QDir::Files).size(), 2);
