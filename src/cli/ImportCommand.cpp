@@ -40,23 +40,27 @@ int importFiles(const QStringList &arguments)
         const FileStore::TReadStatus status = FileStore::ReadFile(fullName, bytes, &reason);
         if (status != FileStore::TReadStatus::Ok)
             return Cli::Failure(Cli::TerminalText(FileStore::ReadErrorText(status, fullName)));
-        const TLineList lines = TLineList::FromBytes(bytes);
-        if (lines.Count() <= 10) {
-            Cli::Note(QStringLiteral("skipped %1: 10 lines or fewer").arg(file));
-            continue;
-        }
-        if (!lines[0].contains(QLatin1String("block"))) {
-            Cli::Note(QStringLiteral("skipped %1: the first line lacks \"block\"").arg(file));
-            continue;
-        }
+        // Views into one decoded text and canonical bytes written straight from
+        // the firing: a large file never exists as a string per line.
         TKAV kav;
-        ReadProcessData(lines, kav);
-        TLineList record;
-        record.Encoding = lines.Encoding;
-        WriteProcessData(record, kav);
-        record.Encoding = lines.Encoding;
+        TTextEncoding encoding;
+        {
+            const TLineViews lines(std::move(bytes));
+            if (lines.size() <= 10) {
+                Cli::Note(QStringLiteral("skipped %1: 10 lines or fewer").arg(file));
+                continue;
+            }
+            if (!lines[0].contains(QLatin1String("block"))) {
+                Cli::Note(QStringLiteral("skipped %1: the first line lacks \"block\"").arg(file));
+                continue;
+            }
+            ReadProcessData(lines, kav);
+            encoding = lines.Encoding;
+        }
+        QByteArray record = CanonicalProcessDataBytes(kav, encoding);
+        kav.Clear();
         const QString sourceName = QFileInfo(fullName).fileName();
-        const int number = db.Add(record, sourceName);
+        const int number = db.AddRecordBytes(std::move(record), sourceName);
         if (number < 0)
             return Cli::kFailure; // the (2015) message is on stderr already
         Cli::Print(QStringLiteral("%1\t%2\n").arg(number).arg(sourceName));

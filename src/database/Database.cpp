@@ -105,13 +105,17 @@ QString TKAVDataBase::RecordFilename() const
 
 bool TKAVDataBase::SaveListToFile(const TLineList &list, const QString &fileName, bool *replaced)
 {
+    return SaveBytesToFile(list.ToBytes(), fileName, replaced);
+}
+
+bool TKAVDataBase::SaveBytesToFile(QByteArray bytes, const QString &fileName, bool *replaced)
+{
     if (replaced)
         *replaced = false;
-    QByteArray bytes = list.ToBytes();
     if (Settings().UseEncryption) {
         QByteArray encrypted;
         CryptStream(bytes, encrypted, kCryptEncrypt);
-        bytes = std::move(encrypted);
+        bytes = std::move(encrypted); // the plain copy goes at once
     }
     FileStore::TWriteReport report;
     const bool written = !fileName.isEmpty() && FileStore::WriteWholeFile(fileName, bytes, &report);
@@ -357,6 +361,13 @@ int TKAVDataBase::Add(const TLineList &ARecord, const QString &AFN)
 {
     if (!IsOpen())
         return -1;
+    return AddRecordBytes(ARecord.ToBytes(), AFN);
+}
+
+int TKAVDataBase::AddRecordBytes(QByteArray ARecordBytes, const QString &AFN)
+{
+    if (!IsOpen())
+        return -1;
     // Names encode the time to the second plus random letters; one taken by
     // a file or an index entry is drawn again.
     const QString name = FNameSource([this](const QString &candidate) {
@@ -365,7 +376,7 @@ int TKAVDataBase::Add(const TLineList &ARecord, const QString &AFN)
     });
     const QString path = FFPI.strSubDir + PathSeparator() + name;
     bool recordReplaced = false;
-    if (!SaveListToFile(ARecord, path, &recordReplaced)) {
+    if (!SaveBytesToFile(std::move(ARecordBytes), path, &recordReplaced)) {
         // A file that arrived before its folder sync failed is named nowhere.
         if (recordReplaced)
             QFile::remove(path);

@@ -67,6 +67,9 @@ public:
     // current. Returns its number, or -1 when its file or the index could not
     // be written ((2015) was reported; the database is then unchanged).
     int Add(const TLineList &ARecord, const QString &AFN);
+    // The same for a record given as its file image (ARecord.ToBytes()),
+    // which an import of a large file builds without a line list.
+    int AddRecordBytes(QByteArray ARecordBytes, const QString &AFN);
     // Deletes record AIndex, its index entry first, then its file. The cursor
     // stays on the record that moves into its place, or the new last record.
     // False when out of range (nothing happens) or when the index could not
@@ -117,6 +120,8 @@ private:
     // *replaced: whether the file on disk was replaced, also when the write
     // failed after that (its folder could not be synced).
     bool SaveListToFile(const TLineList &list, const QString &fileName, bool *replaced = nullptr);
+    // The plain bytes, encrypted first while UseEncryption is on.
+    bool SaveBytesToFile(QByteArray bytes, const QString &fileName, bool *replaced = nullptr);
     bool LoadListFromFile(TLineList &list, const QString &fileName, QString *error);
     bool SaveIndex(bool skipWhenUnchanged = false, bool *replaced = nullptr);
     // The path of record i's file; empty when its name is not a plain file name.

@@ -193,7 +193,8 @@ void TfrmKAVMain::moveEvent(QMoveEvent *event)
 
 void TfrmKAVMain::FormShow()
 {
-    ShowProcessData(FProcessDataList, CurrentKAV);
+    // The firing on screen as read; its lines are not kept after an import.
+    ShowRecordFields(CurrentKAV);
     // Filling the edit fields is no edit by the user.
     FDataRecordChanged = false;
     ScaleChange();

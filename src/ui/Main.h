@@ -46,6 +46,8 @@ public:
 
     // Record view
     void ShowProcessData(const TLineList &list, TKAV &kav);
+    // Shows the firing already read into kav (job data, program parameters).
+    void ShowRecordFields(const TKAV &kav);
     void ShowProgramValues();
     void ShowVelkoraProgram();
 

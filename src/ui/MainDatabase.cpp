@@ -51,23 +51,9 @@ QStringList MemoLines(const QString &text)
     return lines;
 }
 
-// Reads a whole regular file of at most 256 MB into a line list; on failure
-// the numbered message that says why.
-bool LoadLineList(const QString &fileName, TLineList &list, QString &error)
+bool IsProcessDataText(const TLineViews &lines)
 {
-    QByteArray bytes;
-    const FileStore::TReadStatus status = FileStore::ReadFile(fileName, bytes);
-    if (status != FileStore::TReadStatus::Ok) {
-        error = FileStore::ReadErrorText(status, QDir::toNativeSeparators(fileName));
-        return false;
-    }
-    list.LoadFromBytes(bytes);
-    return true;
-}
-
-bool IsProcessDataText(const TLineList &lines)
-{
-    return lines.Count() >= kMinimumImportLines
+    return lines.size() >= kMinimumImportLines
         && lines[0].contains(QLatin1String("block"), Qt::CaseSensitive);
 }
 
@@ -305,24 +291,32 @@ void TfrmKAVMain::mnSMenuImportProcessDataClick()
     for (const QString &fileName : files) {
         if (!SaveChangedDBRecord())
             return;
-        QString error;
-        if (!LoadLineList(fileName, FProcessDataList, error)) {
+        QByteArray bytes;
+        const FileStore::TReadStatus status = FileStore::ReadFile(fileName, bytes);
+        if (status != FileStore::TReadStatus::Ok) {
             // The record on screen stays; the files after this one are not imported.
-            ShowErrorBox(this, error);
+            ShowErrorBox(this, FileStore::ReadErrorText(status, QDir::toNativeSeparators(fileName)));
             return;
         }
-        if (!IsProcessDataText(FProcessDataList)) {
-            FProcessDataList.Clear();
-            continue;
+        // The file is read through views into its one decoded text and stored
+        // as canonical bytes written straight from the firing, so a large file
+        // never exists as a string per line.
+        FProcessDataList.Clear();
+        {
+            const TLineViews lines(std::move(bytes));
+            FProcessDataList.Encoding = lines.Encoding;
+            if (!IsProcessDataText(lines))
+                continue;
+            ReadProcessData(lines, CurrentKAV);
         }
-        ShowProcessData(FProcessDataList, CurrentKAV);
+        ShowRecordFields(CurrentKAV);
         FDataRecordChanged = false;
         Settings().ImportFile = fileName;
         UpdateGraph();
-        // Records are stored in canonical form, never as the furnace wrote them.
-        FProcessDataList.Clear();
-        WriteProcessData(FProcessDataList, CurrentKAV);
-        if (FKAVDatabase.Add(FProcessDataList, QFileInfo(fileName).fileName()) < 0) {
+        // Records are stored in canonical form, never as the furnace wrote them;
+        // later write-backs keep the file's encoding (FProcessDataList.Encoding).
+        const QByteArray record = CanonicalProcessDataBytes(CurrentKAV, FProcessDataList.Encoding);
+        if (FKAVDatabase.AddRecordBytes(record, QFileInfo(fileName).fileName()) < 0) {
             // The database said (2015) and stored nothing; show the record the
             // cursor names again, so later edits cannot land in another record.
             ReadDBRecord(FKAVDatabase.ActualRecord());
