@@ -667,6 +667,31 @@ private slots:
         }
     }
 
+    // A delete whose index cannot be written is shown and deletes nothing:
+    // the record stays on screen and on disk. The index is replaced by a
+    // folder, which no write can replace, also for root.
+    void deleteThatCannotWriteTheIndexKeepsTheRecord()
+    {
+        CreateWithRecords(3);
+        FWindow->ReadDBRecord(1);
+        const QString index = Path(QStringLiteral("db/Lab.dat"));
+        QVERIFY(QFile::remove(index));
+        QVERIFY(QDir().mkpath(index));
+        const QStringList files = QDir(RecordFolder()).entryList(QDir::Files);
+
+        FDialogs.MessageAnswers = {TMessageButton::Ok};
+        Action(FWindow.get(), "mnSMenuHandleDelete")->trigger();
+        QCOMPARE(FDialogs.Messages.size(), 2);
+        QCOMPARE(FDialogs.Messages[1].Kind, TMessageKind::Error);
+        QVERIFY2(FDialogs.Messages[1].Text.startsWith(QStringLiteral("(2015)")), qPrintable(FDialogs.Messages[1].Text));
+        QCOMPARE(Db().Count(), 3);
+        QCOMPARE(Db().ActualRecord(), 1);
+        QCOMPARE(Text("lblValDataSet"), QStringLiteral("2 / 3"));
+        QCOMPARE(Edit("edDataName")->text(), QStringLiteral("R2"));
+        QCOMPARE(QDir(RecordFolder()).entryList(QDir::Files), files);
+        QCOMPARE(StoredName(1), QStringLiteral("R2"));
+    }
+
     void closeDatabase()
     {
         CreateWithRecords(2);
