@@ -122,7 +122,7 @@ bool TKAVDataBase::SaveBytesToFile(QByteArray bytes, const QString &fileName, bo
     if (replaced)
         *replaced = report.Replaced;
     if (!written) {
-        debug(QStringLiteral("SaveListToFile <%1>: %2").arg(fileName, report.Reason));
+        debug(QStringLiteral("Write <%1> failed: %2").arg(fileName, report.Reason));
         ReportError(fileMessage(rszErrorWriteFile, fileName));
         return false;
     }
