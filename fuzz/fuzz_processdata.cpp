@@ -1,6 +1,7 @@
 // Arbitrary bytes as a process-data file: decoding, reading, writing the
 // canonical text and reading that back never crash, and the read-back gives
-// exactly the data set the written one stands for.
+// exactly the data set the written one stands for. The import's path (line
+// views, canonical bytes written directly) gives the same as the line list's.
 #include "core/LineList.h"
 #include "processdata/ProcessData.h"
 
@@ -17,9 +18,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (header.Comments != kav.Comments || header.str60job_name != kav.str60job_name || header.strSaveDate != kav.strSaveDate)
         std::abort();
 
+    const TLineViews views{QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size))};
+    if (views.Encoding != file.Encoding || views.size() != file.Count())
+        std::abort();
+    TKAV fromViews;
+    ReadProcessData(views, fromViews);
+    if (!(fromViews == kav))
+        std::abort();
+
     TLineList canonical;
     canonical.Encoding = file.Encoding;
     WriteProcessData(canonical, kav);
+    if (CanonicalProcessDataBytes(kav, file.Encoding) != canonical.ToBytes())
+        std::abort();
 
     // The stored bytes give the same lines back.
     const TLineList stored = TLineList::FromBytes(canonical.ToBytes());

@@ -12,7 +12,7 @@ esac
 cd "$(dirname "$0")/.."
 
 packages=(
-  g++ cmake ninja-build pkg-config
+  gcc g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-pdf-dev qt6-qpa-plugins libgl-dev
   libssl-dev openssl libbenchmark-dev
   fonts-dejavu-core qt6-translations-l10n

@@ -39,8 +39,11 @@ int Failure(const QString &message);
 // A note on stderr that does not end the command.
 void Note(const QString &message);
 
+// Reads a regular file of at most 256 MB; links, folders, FIFOs and devices
+// are refused, a larger file with the numbered size message.
 bool ReadWholeFile(const QString &path, QByteArray &bytes, QString &error);
-// Writes atomically: the target is replaced only when every byte was written.
+// Writes atomically and durably (FileStore::WriteWholeFile): the target is
+// replaced only when every byte was written and synced, never through a link.
 bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString &error);
 
 // Writes UTF-8 to stdout.

@@ -1,6 +1,6 @@
-// kavisto-cli delete DB N: deletes record N (its index entry and its file).
-// Holds the database's lock while it runs (exit code 3 when another process
-// keeps it).
+// kavisto-cli delete DB N: deletes record N (its index entry and its file);
+// exit 1 with the (2015) message when the index cannot be written. Holds the
+// database's lock while it runs (exit code 3 when another process keeps it).
 #include "CliCommand.h"
 #include "DatabaseCommandSupport.h"
 #include "DatabaseLockSupport.h"
@@ -31,9 +31,8 @@ int deleteRecord(const QStringList &args)
     QByteArray index;
     FileStore::ReadWholeFile(db.IndexPath(), index);
     Settings().UseEncryption = index.isEmpty() || IsEncrypted(index);
-    const int before = db.Count();
-    db.Delete(number);
-    return db.Count() == before - 1 ? Cli::kSuccess : Cli::kFailure;
+    // A failed write has put its (2015) message on stderr already.
+    return db.Delete(number) ? Cli::kSuccess : Cli::kFailure;
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // new record, as the GUI's import does: files of 10 lines or fewer or whose
 // first line lacks "block" are skipped with a note; the record is stored in
 // canonical form in the file's text encoding, encrypted unless --plain. The
-// first file that cannot be read ends the import with its (2014) message.
+// first file that cannot be read ends the import with its (2014) message, or
+// the (2016) message when it is larger than 256 MB.
 // Prints "<record number>\t<source name>" for every record added. Holds the
 // database's lock while it runs (exit code 3 when another process keeps it).
 #include "CliCommand.h"
@@ -10,6 +11,7 @@
 #include "DatabaseLockSupport.h"
 #include "core/DataTypes.h"
 #include "core/ResourceStrings.h"
+#include "database/FileStore.h"
 #include "processdata/ProcessData.h"
 #include "settings/IniFile.h"
 
@@ -40,26 +42,31 @@ int importFiles(const QStringList &arguments)
     for (const QString &file : args) {
         const QString fullName = QFileInfo(file).absoluteFilePath();
         QByteArray bytes;
-        QString error;
-        if (!Cli::ReadWholeFile(fullName, bytes, error))
-            return Cli::Failure(Cli::TerminalText(FormatResString(rszErrorReadFile, fullName)));
-        const TLineList lines = TLineList::FromBytes(bytes);
-        if (lines.Count() <= 10) {
-            Cli::Note(QStringLiteral("skipped %1: 10 lines or fewer").arg(file));
-            continue;
-        }
-        if (!lines[0].contains(QLatin1String("block"))) {
-            Cli::Note(QStringLiteral("skipped %1: the first line lacks \"block\"").arg(file));
-            continue;
-        }
+        QString reason;
+        const FileStore::TReadStatus status = FileStore::ReadFile(fullName, bytes, &reason);
+        if (status != FileStore::TReadStatus::Ok)
+            return Cli::Failure(Cli::TerminalText(FileStore::ReadErrorText(status, fullName)));
+        // Views into one decoded text and canonical bytes written straight from
+        // the firing: a large file never exists as a string per line.
         TKAV kav;
-        ReadProcessData(lines, kav);
-        TLineList record;
-        record.Encoding = lines.Encoding;
-        WriteProcessData(record, kav);
-        record.Encoding = lines.Encoding;
+        TTextEncoding encoding;
+        {
+            const TLineViews lines(std::move(bytes));
+            if (lines.size() <= 10) {
+                Cli::Note(QStringLiteral("skipped %1: 10 lines or fewer").arg(file));
+                continue;
+            }
+            if (!lines[0].contains(QLatin1String("block"))) {
+                Cli::Note(QStringLiteral("skipped %1: the first line lacks \"block\"").arg(file));
+                continue;
+            }
+            ReadProcessData(lines, kav);
+            encoding = lines.Encoding;
+        }
+        QByteArray record = CanonicalProcessDataBytes(kav, encoding);
+        kav.Clear();
         const QString sourceName = QFileInfo(fullName).fileName();
-        const int number = db.Add(record, sourceName);
+        const int number = db.AddRecordBytes(std::move(record), sourceName);
         if (number < 0)
             return Cli::kFailure; // the (2015) message is on stderr already
         Cli::Print(QStringLiteral("%1\t%2\n").arg(number).arg(sourceName));

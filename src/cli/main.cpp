@@ -2,11 +2,12 @@
 // files and databases directly and never touches the GUI's settings.
 
 #include "CliCommand.h"
+#include "DatabaseCommandSupport.h"
+#include "database/FileStore.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -56,27 +57,24 @@ void Note(const QString &message)
 
 bool ReadWholeFile(const QString &path, QByteArray &bytes, QString &error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    QString reason;
+    const FileStore::TReadStatus status = FileStore::ReadFile(path, bytes, &reason);
+    if (status == FileStore::TReadStatus::Ok)
+        return true;
+    if (status == FileStore::TReadStatus::TooLarge)
+        error = TerminalText(FileStore::ReadErrorText(status, path));
+    else
+        error = QStringLiteral("cannot read %1: %2").arg(path, reason);
+    return false;
 }
 
 bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString &error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    FileStore::TWriteReport report;
+    if (FileStore::WriteWholeFile(path, bytes, &report))
+        return true;
+    error = QStringLiteral("cannot write %1: %2").arg(path, report.Reason);
+    return false;
 }
 
 void PrintBytes(const QByteArray &bytes)

@@ -92,25 +92,71 @@ QStringList SplitLines(QStringView text)
 
 } // namespace TextCodec
 
-void TLineList::LoadFromBytes(QByteArrayView bytes)
+namespace {
+
+QString decodeFileText(QByteArrayView bytes, TTextEncoding &encoding)
 {
     QString text;
     if (bytes.startsWith(kUtf8Bom)) {
-        Encoding = TTextEncoding::Utf8;
+        encoding = TTextEncoding::Utf8;
         text = QString::fromUtf8(bytes.sliced(3));
     } else if (bytes.startsWith(kUtf16LEBom)) {
-        Encoding = TTextEncoding::Utf16LE;
+        encoding = TTextEncoding::Utf16LE;
         QStringDecoder decoder(QStringConverter::Utf16LE);
         text = decoder(bytes.sliced(2));
     } else if (bytes.startsWith(kUtf16BEBom)) {
-        Encoding = TTextEncoding::Utf16BE;
+        encoding = TTextEncoding::Utf16BE;
         QStringDecoder decoder(QStringConverter::Utf16BE);
         text = decoder(bytes.sliced(2));
     } else {
-        Encoding = TTextEncoding::Ansi;
+        encoding = TTextEncoding::Ansi;
         text = TextCodec::DecodeWindows1252(bytes);
     }
-    Lines = TextCodec::SplitLines(text);
+    return text;
+}
+
+// Calls found(start, length) for every line of the text, split as SplitLines does.
+template <typename Found>
+void forEachLine(QStringView text, Found found)
+{
+    const qsizetype n = text.size();
+    const QChar *p = text.data();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        found(start, i - start);
+        if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        found(start, n - start);
+}
+
+} // namespace
+
+TLineViews::TLineViews(QByteArray &&bytes)
+{
+    {
+        const QByteArray held = std::move(bytes);
+        FText = decodeFileText(held, Encoding);
+    }
+    QStringView text(FText);
+    if (text.size() > qsizetype(UINT32_MAX))
+        text = text.first(qsizetype(UINT32_MAX));
+    size_t count = 0;
+    forEachLine(text, [&count](qsizetype, qsizetype) { ++count; });
+    FLines.reserve(count);
+    forEachLine(text, [this](qsizetype start, qsizetype length) {
+        FLines.push_back(TSpan{static_cast<quint32>(start), static_cast<quint32>(length)});
+    });
+}
+
+void TLineList::LoadFromBytes(QByteArrayView bytes)
+{
+    Lines = TextCodec::SplitLines(decodeFileText(bytes, Encoding));
 }
 
 TLineList TLineList::FromBytes(QByteArrayView bytes)

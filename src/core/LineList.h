@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 enum class TTextEncoding {
     Ansi,    // Windows-1252, no byte-order mark (what furnaces write)
@@ -41,6 +42,34 @@ public:
     TTextEncoding EffectiveEncoding() const;
 
     friend bool operator==(const TLineList &, const TLineList &) = default;
+};
+
+// The lines of a file as views into its one decoded text, for reading a large
+// file once (an import): the text costs two bytes per character plus eight
+// bytes per line, where a TLineList holds a string of its own per line (about
+// four times the file for short lines). Encoding and line splitting are those
+// of TLineList::LoadFromBytes. Texts beyond 4 G characters are cut there
+// (files are read only up to 256 MB).
+class TLineViews {
+public:
+    // Decodes the bytes and releases them before the lines are found.
+    explicit TLineViews(QByteArray &&bytes);
+
+    qsizetype size() const { return static_cast<qsizetype>(FLines.size()); }
+    QStringView operator[](qsizetype i) const
+    {
+        const TSpan &span = FLines[static_cast<size_t>(i)];
+        return QStringView(FText).sliced(span.Start, span.Length);
+    }
+    TTextEncoding Encoding = TTextEncoding::Ansi;
+
+private:
+    struct TSpan {
+        quint32 Start;
+        quint32 Length;
+    };
+    QString FText;
+    std::vector<TSpan> FLines;
 };
 
 namespace TextCodec {

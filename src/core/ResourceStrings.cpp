@@ -119,6 +119,7 @@ constexpr TResStringEntry kGermanStrings[] = {
     {rszTitleAbout, "rszTitleAbout", u"- Info"},
     {rszTitleDebug, "rszTitleDebug", u"- Debug Ausgabe"},
     {rszTitleSetup, "rszTitleSetup", u"- Einstellungen"},
+    {rszErrorFileTooLarge, "rszErrorFileTooLarge", u"(2016) Datei\n\r<%s>\n\rist größer als 256 MB und wird nicht gelesen"},
     {rszMsgDatabaseLocked, "rszMsgDatabaseLocked", u"(2030) Die Datenbank\n\r<%s>\n\rwird gerade von %s auf dem Rechner %s bearbeitet.\n\rSoll sie schreibgeschützt geöffnet werden?"},
     {rszTitleReadOnly, "rszTitleReadOnly", u"(schreibgeschützt)"},
     {rszMsgDatabaseLockFailed, "rszMsgDatabaseLockFailed", u"(2031) Die Sperrdatei\n\r<%s>\n\rkonnte nicht angelegt werden.\n\rSoll die Datenbank schreibgeschützt geöffnet werden?"},

@@ -131,6 +131,7 @@ constexpr int rszProgramCaption = 65164;
 constexpr int rszTitleAbout = 65165;
 constexpr int rszTitleDebug = 65166;
 constexpr int rszTitleSetup = 65167;
+constexpr int rszErrorFileTooLarge = 65200;
 constexpr int rszMsgDatabaseLocked = 65220;
 constexpr int rszTitleReadOnly = 65221;
 constexpr int rszMsgDatabaseLockFailed = 65222;

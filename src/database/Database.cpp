@@ -88,15 +88,26 @@ QString TKAVDataBase::RecordFilename() const
     return FDBRecordOrgNames.Lines.value(FActualRecord);
 }
 
-bool TKAVDataBase::SaveListToFile(const TLineList &list, const QString &fileName)
+bool TKAVDataBase::SaveListToFile(const TLineList &list, const QString &fileName, bool *replaced)
 {
-    QByteArray bytes = list.ToBytes();
+    return SaveBytesToFile(list.ToBytes(), fileName, replaced);
+}
+
+bool TKAVDataBase::SaveBytesToFile(QByteArray bytes, const QString &fileName, bool *replaced)
+{
+    if (replaced)
+        *replaced = false;
     if (Settings().UseEncryption) {
         QByteArray encrypted;
         CryptStream(bytes, encrypted, kCryptEncrypt);
-        bytes = std::move(encrypted);
+        bytes = std::move(encrypted); // the plain copy goes at once
     }
-    if (fileName.isEmpty() || !FileStore::WriteWholeFile(fileName, bytes)) {
+    FileStore::TWriteReport report;
+    const bool written = !fileName.isEmpty() && FileStore::WriteWholeFile(fileName, bytes, &report);
+    if (replaced)
+        *replaced = report.Replaced;
+    if (!written) {
+        debug(QStringLiteral("Write <%1> failed: %2").arg(fileName, report.Reason));
         ReportError(fileMessage(rszErrorWriteFile, fileName));
         return false;
     }
@@ -106,14 +117,17 @@ bool TKAVDataBase::SaveListToFile(const TLineList &list, const QString &fileName
 bool TKAVDataBase::LoadListFromFile(TLineList &list, const QString &fileName, QString *error)
 {
     QByteArray bytes;
-    if (fileName.isEmpty() || !FileStore::ReadWholeFile(fileName, bytes)) {
+    const FileStore::TReadStatus status =
+        fileName.isEmpty() ? FileStore::TReadStatus::Unreadable : FileStore::ReadFile(fileName, bytes);
+    if (status != FileStore::TReadStatus::Ok) {
         list.Clear();
         if (error)
-            *error = fileMessage(rszErrorReadFile, fileName);
+            *error = FileStore::ReadErrorText(status, fileName);
         return false;
     }
     QByteArray plain;
     CryptStream(bytes, plain, kCryptDecrypt);
+    bytes = QByteArray(); // the stored form is not needed while the lines are built
     list.LoadFromBytes(plain);
     return true;
 }
@@ -274,8 +288,10 @@ bool TKAVDataBase::OpenDB(const QString &AFN, TOpenMode mode)
     return true;
 }
 
-bool TKAVDataBase::SaveIndex(bool skipWhenUnchanged)
+bool TKAVDataBase::SaveIndex(bool skipWhenUnchanged, bool *replaced)
 {
+    if (replaced)
+        *replaced = false;
     const bool encrypt = Settings().UseEncryption;
     // Known to match: nothing changed since the last write or check.
     if (skipWhenUnchanged && FIndexOnDisk == (encrypt ? TIndexOnDisk::Encrypted : TIndexOnDisk::Plain))
@@ -297,7 +313,7 @@ bool TKAVDataBase::SaveIndex(bool skipWhenUnchanged)
     // The legacy file is kept before the current format replaces it.
     if (FLegacyPending && !KeepLegacyImage())
         return false;
-    const bool saved = SaveListToFile(index, FFPI.strCompleteFN);
+    const bool saved = SaveListToFile(index, FFPI.strCompleteFN, replaced);
     if (saved) {
         FLegacyPending = false;
         FLegacyImage.clear();
@@ -314,9 +330,11 @@ bool TKAVDataBase::RecordBytes(int i, QByteArray &bytes, QString *error) const
     const QString path = RecordPath(i);
     QByteArray stored;
     // A name that is no plain file name behaves like a missing record file.
-    if (path.isEmpty() || !FileStore::ReadWholeFile(path, stored)) {
+    const FileStore::TReadStatus status =
+        path.isEmpty() ? FileStore::TReadStatus::Unreadable : FileStore::ReadFile(path, stored);
+    if (status != FileStore::TReadStatus::Ok) {
         if (error)
-            *error = fileMessage(rszErrorReadFile, FFPI.strSubDir + PathSeparator() + FDBRecordFiles[i]);
+            *error = FileStore::ReadErrorText(status, FFPI.strSubDir + PathSeparator() + FDBRecordFiles[i]);
         return false;
     }
     CryptStream(stored, bytes, kCryptDecrypt);
@@ -354,21 +372,29 @@ bool TKAVDataBase::SetRecord(int AIndex, const TLineList &ARecordItem)
         FActualRecord = -1;
         return false;
     }
-    FActualRecord = AIndex;
-    QString path = RecordPath(AIndex);
-    bool written;
+    const QString path = RecordPath(AIndex);
     if (path.isEmpty()) {
         ReportError(fileMessage(rszErrorWriteFile, FFPI.strSubDir + PathSeparator() + FDBRecordFiles[AIndex]));
-        written = false;
-    } else {
-        written = SaveListToFile(ARecordItem, path);
+        return false;
     }
+    if (!SaveListToFile(ARecordItem, path))
+        return false;
     // The index is unchanged here; it is rewritten only when the file on disk
     // differs (another format, encryption switched, stale places in lines 2 and 3).
-    return SaveIndex(true) && written;
+    if (!SaveIndex(true))
+        return false;
+    FActualRecord = AIndex;
+    return true;
 }
 
 int TKAVDataBase::Add(const TLineList &ARecord, const QString &AFN)
+{
+    if (!IsOpen())
+        return -1;
+    return AddRecordBytes(ARecord.ToBytes(), AFN);
+}
+
+int TKAVDataBase::AddRecordBytes(QByteArray ARecordBytes, const QString &AFN)
 {
     if (!IsOpen())
         return -1;
@@ -379,38 +405,50 @@ int TKAVDataBase::Add(const TLineList &ARecord, const QString &AFN)
             || QFileInfo::exists(FFPI.strSubDir + PathSeparator() + candidate);
     });
     const QString path = FFPI.strSubDir + PathSeparator() + name;
-    if (!SaveListToFile(ARecord, path))
+    bool recordReplaced = false;
+    if (!SaveBytesToFile(std::move(ARecordBytes), path, &recordReplaced)) {
+        // A file that arrived before its folder sync failed is named nowhere.
+        if (recordReplaced)
+            QFile::remove(path);
         return -1;
+    }
     FDBRecordFiles.Add(name);
     FDBRecordOrgNames.Add(AFN);
-    if (!SaveIndex()) {
-        // The index on disk does not know the record: forget it here too.
+    bool indexReplaced = false;
+    if (!SaveIndex(false, &indexReplaced)) {
+        // Memory forgets the record. Its file goes too unless the new index
+        // already reached the disk (only its folder sync failed): the index
+        // there names the file, and a named record must stay readable.
         FDBRecordFiles.Lines.removeLast();
         FDBRecordOrgNames.Lines.removeLast();
-        QFile::remove(path);
+        if (!indexReplaced)
+            QFile::remove(path);
         return -1;
     }
     FActualRecord = Count() - 1;
     return FActualRecord;
 }
 
-void TKAVDataBase::Delete(int AIndex)
+bool TKAVDataBase::Delete(int AIndex)
 {
     if (AIndex < 0 || AIndex >= Count())
-        return;
-    FActualRecord = AIndex;
+        return false;
     const QString path = RecordPath(AIndex);
     const QString file = FDBRecordFiles.Lines.takeAt(AIndex);
     const QString orgName = FDBRecordOrgNames.Lines.takeAt(AIndex);
     // The index goes first: a cut-off delete leaves the record readable
-    // rather than an index entry without its file.
+    // rather than an index entry without its file. Whatever happened to the
+    // index, a failed write keeps the file, so no index on disk names a
+    // missing record.
     if (!SaveIndex()) {
         FDBRecordFiles.Lines.insert(AIndex, file);
         FDBRecordOrgNames.Lines.insert(AIndex, orgName);
-        return;
+        return false;
     }
     if (!path.isEmpty() && QFileInfo::exists(path))
         QFile::remove(path); // a failed deletion only leaves an unreferenced file
+    FActualRecord = AIndex;
     if (FActualRecord >= Count())
         --FActualRecord;
+    return true;
 }

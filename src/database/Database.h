@@ -30,6 +30,10 @@
 // hostile index must not reach files outside its database) and are rewritten
 // with the current places by the next change.
 //
+// Index and record files are read and written only as regular files (no
+// links, folders, FIFOs or devices) of at most 256 MB (FileStore.h); a larger
+// one reads as the (2016) message instead of (2014).
+//
 // Messages (2014) and (2015) go to the error sink given to the constructor
 // (none: they are dropped). OpenDB reports its own failure through its result
 // and OpenError(): a folder that cannot be created gives "Fehler:" + (2012),
@@ -76,16 +80,22 @@ public:
     // current. Returns its number, or -1 when its file or the index could not
     // be written ((2015) was reported; the database is then unchanged).
     int Add(const TLineList &ARecord, const QString &AFN);
+    // The same for a record given as its file image (ARecord.ToBytes()),
+    // which an import of a large file builds without a line list.
+    int AddRecordBytes(QByteArray ARecordBytes, const QString &AFN);
     // Deletes record AIndex, its index entry first, then its file. The cursor
     // stays on the record that moves into its place, or the new last record.
-    // Out of range: nothing happens.
-    void Delete(int AIndex);
+    // False when out of range (nothing happens) or when the index could not
+    // be written ((2015) was reported; record, entry and cursor stay).
+    bool Delete(int AIndex);
     // Reads record AIndex and makes it current; out of range: an empty list,
     // cursor -1. When the record file cannot be read the list is empty, *ok is
     // false and *error holds the (2014) text for the caller to show.
     TLineList GetRecord(int AIndex, bool *ok = nullptr, QString *error = nullptr);
     // Overwrites record AIndex and rewrites the index; out of range: nothing
-    // is written, cursor -1. False when a write failed ((2015) was reported).
+    // is written, cursor -1. False when a write failed ((2015) was reported;
+    // the cursor stays where it was, and the record file holds either its old
+    // or its new content, never a part of one).
     bool SetRecord(int AIndex, const TLineList &ARecordItem);
 
     int Count() const { return FDBRecordFiles.Count(); }
@@ -121,9 +131,13 @@ public:
     static bool IsPlainFileName(const QString &name);
 
 private:
-    bool SaveListToFile(const TLineList &list, const QString &fileName);
+    // *replaced: whether the file on disk was replaced, also when the write
+    // failed after that (its folder could not be synced).
+    bool SaveListToFile(const TLineList &list, const QString &fileName, bool *replaced = nullptr);
+    // The plain bytes, encrypted first while UseEncryption is on.
+    bool SaveBytesToFile(QByteArray bytes, const QString &fileName, bool *replaced = nullptr);
     bool LoadListFromFile(TLineList &list, const QString &fileName, QString *error);
-    bool SaveIndex(bool skipWhenUnchanged = false);
+    bool SaveIndex(bool skipWhenUnchanged = false, bool *replaced = nullptr);
     // The path of record i's file; empty when its name is not a plain file name.
     QString RecordPath(int i) const;
     // Keeps the legacy index as read beside the index before the first write

@@ -34,6 +34,8 @@ inline constexpr QChar ProcessDataSeparator = u';';
 // data points.
 void ReadProcessData(const QStringList &ALines, TKAV &AKAV);
 void ReadProcessData(const TLineList &ALines, TKAV &AKAV);
+// The same on the lines of a large file read once (an import).
+void ReadProcessData(const TLineViews &ALines, TKAV &AKAV);
 
 // Clears AKAV and reads only the twelve header texts and the remark lines.
 void ReadProcessHeader(const QStringList &ALines, TKAV &AKAV);
@@ -85,3 +87,7 @@ void DeriveProgramParameters(TKAV &AKAV);
 // Appends the canonical text of AKAV to ALines (it does not empty them first).
 void WriteProcessData(QStringList &ALines, const TKAV &AKAV);
 void WriteProcessData(TLineList &ALines, const TKAV &AKAV);
+// The file image of the canonical text in the encoding, exactly
+// TLineList(lines of WriteProcessData, AEncoding).ToBytes(), built without a
+// string per line (an import of a large file).
+QByteArray CanonicalProcessDataBytes(const TKAV &AKAV, TTextEncoding AEncoding);

@@ -97,10 +97,21 @@ void appendField(QStringList &target, QStringView field, bool evenWhenEmpty)
     target.append(std::move(text));
 }
 
-QString valueOfKeyLine(const QString &line)
+QString trimSeparators(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == ProcessDataSeparator)
+        --end;
+    while (begin < end && text[begin] == ProcessDataSeparator)
+        ++begin;
+    return text.sliced(begin, end - begin).toString();
+}
+
+QString valueOfKeyLine(QStringView line)
 {
     const qsizetype separator = line.indexOf(ProcessDataSeparator);
-    return TrimSeparators(separator < 0 ? line : line.mid(separator + 1));
+    return trimSeparators(separator < 0 ? line : line.mid(separator + 1));
 }
 
 // Column positions of a table header; -1 for a column the header does not name.
@@ -109,12 +120,21 @@ int columnOf(const QStringList &fields, const QString &name)
     return static_cast<int>(fields.indexOf(name));
 }
 
-template <typename Item, typename Fill>
-void readTable(const QStringList &lines, int headerLine, TItemList<Item> &list, Fill fill, int columnCount)
+// The reader works on any list of lines with size() and operator[] giving a
+// line as text: the QStringList of a TLineList, or the TLineViews an import
+// uses to read a large file without a string per line.
+template <typename Lines>
+int lineCount(const Lines &lines)
+{
+    return static_cast<int>(lines.size());
+}
+
+template <typename Item, typename Fill, typename Lines>
+void readTable(const Lines &lines, int headerLine, TItemList<Item> &list, Fill fill, int columnCount)
 {
     std::vector<int32_t> numbers(static_cast<size_t>(columnCount));
-    const int lineCount = static_cast<int>(lines.size());
-    for (int i = headerLine + 1; i < lineCount; ++i) {
+    const int count = lineCount(lines);
+    for (int i = headerLine + 1; i < count; ++i) {
         if (!ExtractNumbers(lines[i], 1, columnCount, numbers.data()))
             break;
         Item item{};
@@ -123,26 +143,12 @@ void readTable(const QStringList &lines, int headerLine, TItemList<Item> &list, 
     }
 }
 
-} // namespace
-
-QString TrimSeparators(const QString &AText)
-{
-    qsizetype begin = 0;
-    qsizetype end = AText.size();
-    while (end > 0 && AText[end - 1] == ProcessDataSeparator)
-        --end;
-    while (begin < end && AText[begin] == ProcessDataSeparator)
-        ++begin;
-    if (begin == 0 && end == AText.size())
-        return AText;
-    return AText.mid(begin, end - begin);
-}
-
-bool GetKeyValue(const QStringList &ALines, QStringView AKey, QString &AValue, int &ANextLine)
+template <typename Lines>
+bool getKeyValue(const Lines &ALines, QStringView AKey, QString &AValue, int &ANextLine)
 {
     AValue = QStringLiteral("---");
     const TKeyBuffer key = upperKey(AKey);
-    const int count = static_cast<int>(ALines.size());
+    const int count = lineCount(ALines);
     // A line that begins with its key is the key line; a key inside another
     // line's value (a notice mentioning "job_number") must not shadow it.
     int found = -1;
@@ -159,21 +165,12 @@ bool GetKeyValue(const QStringList &ALines, QStringView AKey, QString &AValue, i
     return true;
 }
 
-void SplitFields(QStringList &ATarget, QStringView ALine, QChar ASeparator)
-{
-    QStringView rest = ALine;
-    for (qsizetype at = rest.indexOf(ASeparator); at >= 0; at = rest.indexOf(ASeparator)) {
-        appendField(ATarget, rest.left(at), true);
-        rest = rest.mid(at + 1);
-    }
-    appendField(ATarget, rest, false);
-}
-
-void ReadBurnProgram(const QStringList &ALines, TBPS_List &AList, int AHeaderLine)
+template <typename Lines>
+void readBurnProgram(const Lines &ALines, TBPS_List &AList, int AHeaderLine)
 {
     AList.Add(NullStep);
     // A text that ends right after the block line has an empty program.
-    if (AHeaderLine < 0 || AHeaderLine >= ALines.size())
+    if (AHeaderLine < 0 || AHeaderLine >= lineCount(ALines))
         return;
     QStringList fields;
     SplitFields(fields, ALines[AHeaderLine]);
@@ -199,9 +196,10 @@ void ReadBurnProgram(const QStringList &ALines, TBPS_List &AList, int AHeaderLin
     }, static_cast<int>(fields.size()));
 }
 
-void ReadBurnProgress(const QStringList &ALines, TBDP_List &AList, int AHeaderLine)
+template <typename Lines>
+void readBurnProgress(const Lines &ALines, TBDP_List &AList, int AHeaderLine)
 {
-    if (AHeaderLine < 0 || AHeaderLine >= ALines.size())
+    if (AHeaderLine < 0 || AHeaderLine >= lineCount(ALines))
         return;
     QStringList fields;
     SplitFields(fields, ALines[AHeaderLine]);
@@ -211,7 +209,7 @@ void ReadBurnProgress(const QStringList &ALines, TBDP_List &AList, int AHeaderLi
     const int compression = columnOf(fields, QStringLiteral("compression"));
     const int pressWay = columnOf(fields, QStringLiteral("press_way"));
     // The progress table usually runs to the end of the text.
-    AList.Reserve(AList.GetCount() + static_cast<int>(ALines.size()) - AHeaderLine - 1);
+    AList.Reserve(AList.GetCount() + lineCount(ALines) - AHeaderLine - 1);
 
     readTable(ALines, AHeaderLine, AList, [&](TBurnDataPoint &point, const int32_t *n) {
         if (seconds >= 0) point.iBDP_TimeStamp = n[seconds];
@@ -222,68 +220,125 @@ void ReadBurnProgress(const QStringList &ALines, TBDP_List &AList, int AHeaderLi
     }, static_cast<int>(fields.size()));
 }
 
-void ReadProcessHeader(const QStringList &ALines, TKAV &AKAV)
+template <typename Lines>
+void readProcessHeader(const Lines &ALines, TKAV &AKAV)
 {
     AKAV.Clear();
     QString value;
     int next = 0;
-    if (GetKeyValue(ALines, u"serial_number", value, next))
+    if (getKeyValue(ALines, u"serial_number", value, next))
         AKAV.str60serial_number = value;
-    if (GetKeyValue(ALines, u"date_time", value, next)) {
+    if (getKeyValue(ALines, u"date_time", value, next)) {
         // yyyymmdd?hhmmss; the ninth character is skipped whatever it is.
         AKAV.str60date_time = value;
         AKAV.strSaveDate = value.mid(0, 4) + u'.' + value.mid(4, 2) + u'.' + value.mid(6, 2);
         AKAV.strSaveTime = value.mid(9, 2) + u':' + value.mid(11, 2) + u':' + value.mid(13, 2);
     }
     // "device" is also found in a "device_type" line, so the longer key goes first.
-    if (GetKeyValue(ALines, u"device_type", value, next) || GetKeyValue(ALines, u"device", value, next))
+    if (getKeyValue(ALines, u"device_type", value, next) || getKeyValue(ALines, u"device", value, next))
         AKAV.strDeviceType = value;
-    if (GetKeyValue(ALines, u"recover", value, next))
+    if (getKeyValue(ALines, u"recover", value, next))
         AKAV.str60recover = value;
-    if (GetKeyValue(ALines, u"job_comment", value, next))
+    if (getKeyValue(ALines, u"job_comment", value, next))
         AKAV.str60job_comment = value;
-    if (GetKeyValue(ALines, u"job_name", value, next))
+    if (getKeyValue(ALines, u"job_name", value, next))
         AKAV.str60job_name = value;
-    if (GetKeyValue(ALines, u"job_number", value, next))
+    if (getKeyValue(ALines, u"job_number", value, next))
         AKAV.str60job_number = value;
-    if (GetKeyValue(ALines, u"material_name", value, next))
+    if (getKeyValue(ALines, u"material_name", value, next))
         AKAV.str60material_name = value;
-    if (GetKeyValue(ALines, u"program_name", value, next))
+    if (getKeyValue(ALines, u"program_name", value, next))
         AKAV.str60program_name = value;
-    if (GetKeyValue(ALines, u"user_name", value, next))
+    if (getKeyValue(ALines, u"user_name", value, next))
         AKAV.str60user_name = value;
 
-    if (GetKeyValue(ALines, u"block;comment", value, next)) {
+    if (getKeyValue(ALines, u"block;comment", value, next)) {
         // Remarks run while lines hold "comment;" and end with the text at the latest.
-        for (int i = next; i < ALines.size(); ++i) {
-            const QString &line = ALines[i];
+        for (int i = next; i < lineCount(ALines); ++i) {
+            const QStringView line = ALines[i];
             if (!line.contains(u"comment;"))
                 break;
-            AKAV.Comments.append(line.mid(8));
+            AKAV.Comments.append(line.mid(8).toString());
         }
     }
 }
 
+template <typename Lines>
+void readProcessData(const Lines &ALines, TKAV &AKAV)
+{
+    readProcessHeader(ALines, AKAV);
+    QString value;
+    int next = 0;
+    if (getKeyValue(ALines, u"block;burn_program", value, next)) {
+        AKAV.bBurnProgramExists = true;
+        readBurnProgram(ALines, AKAV.BurnProgramSteps, next);
+        DeriveProgramParameters(AKAV);
+    }
+    if (getKeyValue(ALines, u"block;burn_progress", value, next))
+        readBurnProgress(ALines, AKAV.BurnDataPoints, next);
+}
+
+} // namespace
+
+QString TrimSeparators(const QString &AText)
+{
+    qsizetype begin = 0;
+    qsizetype end = AText.size();
+    while (end > 0 && AText[end - 1] == ProcessDataSeparator)
+        --end;
+    while (begin < end && AText[begin] == ProcessDataSeparator)
+        ++begin;
+    if (begin == 0 && end == AText.size())
+        return AText;
+    return AText.mid(begin, end - begin);
+}
+
+bool GetKeyValue(const QStringList &ALines, QStringView AKey, QString &AValue, int &ANextLine)
+{
+    return getKeyValue(ALines, AKey, AValue, ANextLine);
+}
+
+void SplitFields(QStringList &ATarget, QStringView ALine, QChar ASeparator)
+{
+    QStringView rest = ALine;
+    for (qsizetype at = rest.indexOf(ASeparator); at >= 0; at = rest.indexOf(ASeparator)) {
+        appendField(ATarget, rest.left(at), true);
+        rest = rest.mid(at + 1);
+    }
+    appendField(ATarget, rest, false);
+}
+
+void ReadBurnProgram(const QStringList &ALines, TBPS_List &AList, int AHeaderLine)
+{
+    readBurnProgram(ALines, AList, AHeaderLine);
+}
+
+void ReadBurnProgress(const QStringList &ALines, TBDP_List &AList, int AHeaderLine)
+{
+    readBurnProgress(ALines, AList, AHeaderLine);
+}
+
+void ReadProcessHeader(const QStringList &ALines, TKAV &AKAV)
+{
+    readProcessHeader(ALines, AKAV);
+}
+
 void ReadProcessHeader(const TLineList &ALines, TKAV &AKAV)
 {
-    ReadProcessHeader(ALines.Lines, AKAV);
+    readProcessHeader(ALines.Lines, AKAV);
 }
 
 void ReadProcessData(const QStringList &ALines, TKAV &AKAV)
 {
-    ReadProcessHeader(ALines, AKAV);
-    QString value;
-    int next = 0;
-    if (GetKeyValue(ALines, u"block;burn_program", value, next)) {
-        AKAV.bBurnProgramExists = true;
-        ReadBurnProgram(ALines, AKAV.BurnProgramSteps, next);
-        DeriveProgramParameters(AKAV);
-    }
-    if (GetKeyValue(ALines, u"block;burn_progress", value, next))
-        ReadBurnProgress(ALines, AKAV.BurnDataPoints, next);
+    readProcessData(ALines, AKAV);
 }
 
 void ReadProcessData(const TLineList &ALines, TKAV &AKAV)
 {
-    ReadProcessData(ALines.Lines, AKAV);
+    readProcessData(ALines.Lines, AKAV);
+}
+
+void ReadProcessData(const TLineViews &ALines, TKAV &AKAV)
+{
+    readProcessData(ALines, AKAV);
 }

@@ -195,7 +195,8 @@ void TfrmKAVMain::moveEvent(QMoveEvent *event)
 
 void TfrmKAVMain::FormShow()
 {
-    ShowProcessData(FProcessDataList, CurrentKAV);
+    // The firing on screen as read; its lines are not kept after an import.
+    ShowRecordFields(CurrentKAV);
     // Filling the edit fields is no edit by the user.
     FDataRecordChanged = false;
     ScaleChange();
@@ -214,9 +215,9 @@ void TfrmKAVMain::closeEvent(QCloseEvent *event)
 
 bool TfrmKAVMain::FormCloseQuery()
 {
-    // Pending edits go back into their record; closing is always allowed.
-    SaveChangedDBRecord();
-    return true;
+    // Pending edits go back into their record; when that write fails the
+    // window stays open with the edits on screen, so nothing typed is lost.
+    return SaveChangedDBRecord();
 }
 
 void TfrmKAVMain::FormClose()

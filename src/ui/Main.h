@@ -50,6 +50,8 @@ public:
 
     // Record view
     void ShowProcessData(const TLineList &list, TKAV &kav);
+    // Shows the firing already read into kav (job data, program parameters).
+    void ShowRecordFields(const TKAV &kav);
     void ShowProgramValues();
     void ShowVelkoraProgram();
 
@@ -69,7 +71,8 @@ public:
 
     // Database commands and navigation (MainDatabase.cpp)
     void ReadDBRecord(int AItem);
-    void SaveChangedDBRecord();
+    // False when the write-back failed ((2015) shown): the edits stay pending.
+    bool SaveChangedDBRecord();
     void DoDBSelectAction();
     void HaveDBAction(bool HaveDB);
     void PrepareFileDialog(TFileDialogRequest &ADialog, int APurpose);

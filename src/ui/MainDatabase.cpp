@@ -12,6 +12,7 @@
 #include "DialogService.h"
 #include "PrintWindow.h"
 #include "core/ResourceStrings.h"
+#include "database/FileStore.h"
 #include "processdata/ProcessData.h"
 #include "settings/IniFile.h"
 
@@ -50,24 +51,9 @@ QStringList MemoLines(const QString &text)
     return lines;
 }
 
-// Reads a whole file into a line list; false when it cannot be read.
-bool LoadLineList(const QString &fileName, TLineList &list)
+bool IsProcessDataText(const TLineViews &lines)
 {
-    if (!QFileInfo(fileName).isFile())
-        return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    list.LoadFromBytes(bytes);
-    return true;
-}
-
-bool IsProcessDataText(const TLineList &lines)
-{
-    return lines.Count() >= kMinimumImportLines
+    return lines.size() >= kMinimumImportLines
         && lines[0].contains(QLatin1String("block"), Qt::CaseSensitive);
 }
 
@@ -102,10 +88,10 @@ void TfrmKAVMain::RecordDataChange()
         FDataRecordChanged = true;
 }
 
-void TfrmKAVMain::SaveChangedDBRecord()
+bool TfrmKAVMain::SaveChangedDBRecord()
 {
     if (!FDataRecordChanged || FKAVDatabase.ActualRecord() < 0)
-        return;
+        return true;
     CurrentKAV.Comments = MemoLines(ui->memoNotiz->toPlainText());
     CurrentKAV.str60job_number = ui->edDataOrderNo->text();
     CurrentKAV.str60job_name = ui->edDataName->text();
@@ -113,13 +99,18 @@ void TfrmKAVMain::SaveChangedDBRecord()
     // The whole record is rewritten in canonical form, not only the edited fields.
     FProcessDataList.Clear();
     WriteProcessData(FProcessDataList, CurrentKAV);
-    FKAVDatabase.SetRecord(FKAVDatabase.ActualRecord(), FProcessDataList);
+    // A failed write has shown (2015); the edits stay on screen and marked
+    // as changed, and the caller does not leave the record.
+    if (!FKAVDatabase.SetRecord(FKAVDatabase.ActualRecord(), FProcessDataList))
+        return false;
     FDataRecordChanged = false;
+    return true;
 }
 
 void TfrmKAVMain::ReadDBRecord(int AItem)
 {
-    SaveChangedDBRecord();
+    if (!SaveChangedDBRecord())
+        return;
     bool ok = true;
     QString error;
     FProcessDataList = FKAVDatabase.GetRecord(AItem, &ok, &error);
@@ -304,7 +295,8 @@ void TfrmKAVMain::mnSMenuDBOpenClick()
 
 void TfrmKAVMain::mnSMenuDBCloseClick()
 {
-    SaveChangedDBRecord();
+    if (!SaveChangedDBRecord())
+        return;
     CloseSearchWindow();
     FKAVDatabase.Clear();
     ReleaseDatabaseLock();
@@ -318,29 +310,40 @@ void TfrmKAVMain::mnSMenuImportProcessDataClick()
 {
     if (!FKAVDatabase.IsOpen() || FReadOnly)
         return;
-    SaveChangedDBRecord();
+    if (!SaveChangedDBRecord())
+        return;
     TFileDialogRequest request;
     PrepareFileDialog(request, 2);
     const QStringList files = Dialogs().OpenFiles(this, request);
     for (const QString &fileName : files) {
-        SaveChangedDBRecord();
-        if (!LoadLineList(fileName, FProcessDataList)) {
+        if (!SaveChangedDBRecord())
+            return;
+        QByteArray bytes;
+        const FileStore::TReadStatus status = FileStore::ReadFile(fileName, bytes);
+        if (status != FileStore::TReadStatus::Ok) {
             // The record on screen stays; the files after this one are not imported.
-            ShowErrorBox(this, FormatResString(rszErrorReadFile, QDir::toNativeSeparators(fileName)));
+            ShowErrorBox(this, FileStore::ReadErrorText(status, QDir::toNativeSeparators(fileName)));
             return;
         }
-        if (!IsProcessDataText(FProcessDataList)) {
-            FProcessDataList.Clear();
-            continue;
+        // The file is read through views into its one decoded text and stored
+        // as canonical bytes written straight from the firing, so a large file
+        // never exists as a string per line.
+        FProcessDataList.Clear();
+        {
+            const TLineViews lines(std::move(bytes));
+            FProcessDataList.Encoding = lines.Encoding;
+            if (!IsProcessDataText(lines))
+                continue;
+            ReadProcessData(lines, CurrentKAV);
         }
-        ShowProcessData(FProcessDataList, CurrentKAV);
+        ShowRecordFields(CurrentKAV);
         FDataRecordChanged = false;
         Settings().ImportFile = fileName;
         UpdateGraph();
-        // Records are stored in canonical form, never as the furnace wrote them.
-        FProcessDataList.Clear();
-        WriteProcessData(FProcessDataList, CurrentKAV);
-        if (FKAVDatabase.Add(FProcessDataList, QFileInfo(fileName).fileName()) < 0) {
+        // Records are stored in canonical form, never as the furnace wrote them;
+        // later write-backs keep the file's encoding (FProcessDataList.Encoding).
+        const QByteArray record = CanonicalProcessDataBytes(CurrentKAV, FProcessDataList.Encoding);
+        if (FKAVDatabase.AddRecordBytes(record, QFileInfo(fileName).fileName()) < 0) {
             // The database said (2015) and stored nothing; show the record the
             // cursor names again, so later edits cannot land in another record.
             ReadDBRecord(FKAVDatabase.ActualRecord());
@@ -355,14 +358,17 @@ void TfrmKAVMain::mnSMenuHandleDeleteClick()
 {
     if (FKAVDatabase.ActualRecord() < 0 || FReadOnly)
         return;
-    SaveChangedDBRecord();
+    if (!SaveChangedDBRecord())
+        return;
     const QString question = FormatResString(rszMsgDeleteRecord, FKAVDatabase.ActualRecord() + 1);
     const TMessageButton answer = Dialogs().Message(this, TMessageKind::Confirmation, question,
                                                     TMessageButton::Ok | TMessageButton::Cancel,
                                                     TMessageButton::Cancel);
     if (answer != TMessageButton::Ok)
         return;
-    FKAVDatabase.Delete(FKAVDatabase.ActualRecord());
+    // A failed delete has shown (2015) and left the record where it was.
+    if (!FKAVDatabase.Delete(FKAVDatabase.ActualRecord()))
+        return;
     ReadDBRecord(FKAVDatabase.ActualRecord());
 }
 

@@ -120,7 +120,11 @@ QString TfrmKAVMain::SlewRateText(int32_t celsiusPerMinute) const
 void TfrmKAVMain::ShowProcessData(const TLineList &list, TKAV &kav)
 {
     ReadProcessData(list, kav);
+    ShowRecordFields(kav);
+}
 
+void TfrmKAVMain::ShowRecordFields(const TKAV &kav)
+{
     ui->lblValDeviceNo->setText(kav.str60serial_number);
     ui->lblValSaveDate->setText(kav.strSaveDate);
     ui->lblValSaveTime->setText(kav.strSaveTime);

@@ -74,7 +74,7 @@ private slots:
     void tableShape()
     {
         const auto entries = ResStringEntries();
-        QCOMPARE(entries.size(), size_t(124));
+        QCOMPARE(entries.size(), size_t(125));
         int previous = kFirstResString - 1;
         for (const TResStringEntry &entry : entries) {
             QVERIFY2(entry.Number > previous, entry.Name); // ascending, no number twice
@@ -184,7 +184,7 @@ private slots:
         texts[65145] = QStringLiteral("(5011) Delete record %d? %s");
         texts[65164] = QStringLiteral("OVEL KAV");
         texts[65115] = QStringLiteral("About  ");
-        texts[65200] = QStringLiteral("extra");
+        texts[65999] = QStringLiteral("extra");
         const QStringList problems = CheckLanguageModule(LanguageModuleBytes(texts));
         QCOMPARE(problems.size(), 6);
         QVERIFY(problems.filter(QStringLiteral("65047 (rszSearchCancel) is missing")).size() == 1);
@@ -192,7 +192,7 @@ private slots:
         QVERIFY(problems.filter(QStringLiteral("65145")).size() == 1);
         QVERIFY(problems.filter(QStringLiteral("65164 (rszProgramCaption) ends with 0 blanks instead of 1")).size() == 1);
         QVERIFY(problems.filter(QStringLiteral("65115")).size() == 1);
-        QVERIFY(problems.filter(QStringLiteral("65200 is not a string number")).size() == 1);
+        QVERIFY(problems.filter(QStringLiteral("65999 is not a string number")).size() == 1);
         QVERIFY(CheckLanguageModule("65104=a\n65104=b\n").first().startsWith(QStringLiteral("line 2:")));
     }
 

@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct TMessage {
@@ -450,23 +452,42 @@ private slots:
     // the rest not imported, and nothing half stored.
     void importStopsAtUnreadableFile_data()
     {
-        QTest::addColumn<bool>("removeAfterChoosing");
-        QTest::newRow("a folder") << false;
-        QTest::newRow("removed after choosing") << true;
+        QTest::addColumn<QString>("third");
+        QTest::addColumn<int>("message");
+        QTest::newRow("a folder") << "folder" << rszErrorReadFile;
+        QTest::newRow("removed after choosing") << "removed" << rszErrorReadFile;
+        QTest::newRow("a FIFO") << "fifo" << rszErrorReadFile;
+        QTest::newRow("a link to a furnace file") << "link" << rszErrorReadFile;
+        QTest::newRow("a link to /dev/zero") << "device" << rszErrorReadFile;
+        QTest::newRow("larger than 256 MB") << "large" << rszErrorFileTooLarge;
     }
     void importStopsAtUnreadableFile()
     {
-        QFETCH(bool, removeAfterChoosing);
+        QFETCH(QString, third);
+        QFETCH(int, message);
         CreateDatabase();
         QStringList files;
         for (int i = 1; i <= 5; ++i)
             files.append(WriteFurnaceFile(QStringLiteral("f%1.txt").arg(i), QStringLiteral("R%1").arg(i)));
-        const QString third = files[2];
-        if (removeAfterChoosing) {
-            FDialogs.AfterFileDialog = [third] { QFile::remove(third); };
+        const QString path = files[2];
+        if (third == "removed") {
+            FDialogs.AfterFileDialog = [path] { QFile::remove(path); };
         } else {
-            QFile::remove(third);
-            QVERIFY(QDir().mkpath(third));
+            QFile::remove(path);
+            if (third == "folder") {
+                QVERIFY(QDir().mkpath(path));
+            } else if (third == "fifo") {
+                QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+            } else if (third == "link") {
+                QVERIFY(QFile::link(files[3], path));
+            } else if (third == "device") {
+                QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+            } else {
+                // Sparse: only its length is set, no disk is used.
+                QFile large(path);
+                QVERIFY(large.open(QIODevice::WriteOnly));
+                QVERIFY(large.resize(256LL * 1024 * 1024 + 1));
+            }
         }
         FDialogs.FileAnswers.append(files);
         Action(FWindow.get(), "mnSMenuImportProcessData")->trigger();
@@ -475,7 +496,7 @@ private slots:
         QCOMPARE(FDialogs.Messages.size(), 1);
         QCOMPARE(FDialogs.Messages.first().Kind, TMessageKind::Error);
         QCOMPARE(FDialogs.Messages.first().Buttons, TMessageButtons(TMessageButton::Ok));
-        QCOMPARE(FDialogs.Messages.first().Text, FormatResString(rszErrorReadFile, QDir::toNativeSeparators(third)));
+        QCOMPARE(FDialogs.Messages.first().Text, FormatResString(message, QDir::toNativeSeparators(path)));
         QCOMPARE(Settings().ImportFile, files[1]);
         // The index and the record folder agree: two entries, two files.
         QCOMPARE(QDir(RecordFolder()).entryList(QDir::Files).size(), 2);
@@ -519,20 +540,63 @@ private slots:
         QCOMPARE(Edit("edDataName")->text(), QStringLiteral("R3"));
     }
 
-    // The database's own file messages reach the user as error boxes.
-    void writeBackFailureIsShown()
+    // A write-back that fails is shown, and the command that needed it is
+    // not carried out: the edits stay on screen, still marked as changed, so
+    // a later write-back stores them. The record file is replaced by a
+    // folder, which no write can replace, also for root.
+    void writeBackFailureKeepsTheEditPending_data()
     {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("navigate") << "navigate";
+        QTest::newRow("import") << "import";
+        QTest::newRow("delete") << "delete";
+        QTest::newRow("close database") << "close";
+        QTest::newRow("quit") << "quit";
+    }
+    void writeBackFailureKeepsTheEditPending()
+    {
+        QFETCH(QString, command);
         CreateWithRecords(2);
         FWindow->ReadDBRecord(0);
         const QString file = RecordFolder() + QLatin1Char('/') + Db().RecordFile(0);
+        const QByteArray stored = TestSupport::ReadFile(file);
         QVERIFY(QFile::remove(file));
         QVERIFY(QDir().mkpath(file));
         QTest::keyClicks(Edit("edDataName"), QStringLiteral("X"));
-        QTest::mouseClick(Button("sbtnRightOne"), Qt::LeftButton);
-        QCOMPARE(FDialogs.Messages.size(), 1);
+        const QByteArray indexBefore = TestSupport::ReadFile(Path(QStringLiteral("db/Lab.dat")));
+
+        if (command == "navigate") {
+            QTest::mouseClick(Button("sbtnRightOne"), Qt::LeftButton);
+        } else if (command == "import") {
+            FDialogs.FileAnswers.append(QStringList{WriteFurnaceFile(QStringLiteral("x.txt"), QStringLiteral("Neu"))});
+            Action(FWindow.get(), "mnSMenuImportProcessData")->trigger();
+            QVERIFY(FDialogs.FileRequests.size() == 2); // the import's file dialog never opened
+        } else if (command == "delete") {
+            Action(FWindow.get(), "mnSMenuHandleDelete")->trigger();
+        } else if (command == "close") {
+            Action(FWindow.get(), "mnSMenuDBClose")->trigger();
+        } else {
+            QVERIFY(!FWindow->close());
+            QVERIFY(FWindow->isVisible());
+        }
+
+        QCOMPARE(FDialogs.Messages.size(), 1); // no deletion question either
         QCOMPARE(FDialogs.Messages.first().Kind, TMessageKind::Error);
         QVERIFY2(FDialogs.Messages.first().Text.startsWith(QStringLiteral("(2015)")), qPrintable(FDialogs.Messages.first().Text));
+        QVERIFY(Db().IsOpen());
+        QCOMPARE(Db().Count(), 2);
+        QCOMPARE(Db().ActualRecord(), 0);
+        QCOMPARE(Edit("edDataName")->text(), QStringLiteral("R1X"));
+        QCOMPARE(Text("lblValDataSet"), QStringLiteral("1 / 2"));
+        QCOMPARE(TestSupport::ReadFile(Path(QStringLiteral("db/Lab.dat"))), indexBefore);
+
+        // Once the file can be written again, the next command stores the edit.
+        QVERIFY(QDir().rmdir(file));
+        TestSupport::WriteFile(file, stored);
+        QTest::mouseClick(Button("sbtnRightOne"), Qt::LeftButton);
+        QCOMPARE(FDialogs.Messages.size(), 1);
         QCOMPARE(Edit("edDataName")->text(), QStringLiteral("R2"));
+        QCOMPARE(StoredName(0), QStringLiteral("R1X"));
     }
 
     void unreadableRecordIsShownEmptyWithMessage()
@@ -644,6 +708,31 @@ private slots:
             CheckButtons(false, false, false, false);
             QCOMPARE(Text("lblDataBaseFile"), QStringLiteral("Lab.dat - "));
         }
+    }
+
+    // A delete whose index cannot be written is shown and deletes nothing:
+    // the record stays on screen and on disk. The index is replaced by a
+    // folder, which no write can replace, also for root.
+    void deleteThatCannotWriteTheIndexKeepsTheRecord()
+    {
+        CreateWithRecords(3);
+        FWindow->ReadDBRecord(1);
+        const QString index = Path(QStringLiteral("db/Lab.dat"));
+        QVERIFY(QFile::remove(index));
+        QVERIFY(QDir().mkpath(index));
+        const QStringList files = QDir(RecordFolder()).entryList(QDir::Files);
+
+        FDialogs.MessageAnswers = {TMessageButton::Ok};
+        Action(FWindow.get(), "mnSMenuHandleDelete")->trigger();
+        QCOMPARE(FDialogs.Messages.size(), 2);
+        QCOMPARE(FDialogs.Messages[1].Kind, TMessageKind::Error);
+        QVERIFY2(FDialogs.Messages[1].Text.startsWith(QStringLiteral("(2015)")), qPrintable(FDialogs.Messages[1].Text));
+        QCOMPARE(Db().Count(), 3);
+        QCOMPARE(Db().ActualRecord(), 1);
+        QCOMPARE(Text("lblValDataSet"), QStringLiteral("2 / 3"));
+        QCOMPARE(Edit("edDataName")->text(), QStringLiteral("R2"));
+        QCOMPARE(QDir(RecordFolder()).entryList(QDir::Files), files);
+        QCOMPARE(StoredName(1), QStringLiteral("R2"));
     }
 
     void closeDatabase()
