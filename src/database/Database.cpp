@@ -243,8 +243,9 @@ bool TKAVDataBase::OpenDB(const QString &AFN, TOpenMode mode)
     }
 
     QByteArray stored;
-    if (!FileStore::ReadWholeFile(indexPath, stored))
-        return FailOpen(fileMessage(rszErrorReadFile, indexPath));
+    const FileStore::TReadStatus read = FileStore::ReadFile(indexPath, stored);
+    if (read != FileStore::TReadStatus::Ok)
+        return FailOpen(FileStore::ReadErrorText(read, indexPath));
     QByteArray plain;
     CryptStream(stored, plain, kCryptDecrypt);
     const TLineList lines = TLineList::FromBytes(plain);

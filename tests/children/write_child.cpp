@@ -28,7 +28,7 @@ int main(int argc, char **argv)
     Settings().UseEncryption = !args.contains(QStringLiteral("--plain"));
     TStderrSink sink;
     TKAVDataBase db(&sink);
-    if (!db.OpenDB(args[1]))
+    if (!db.OpenDB(args[1], TKAVDataBase::TOpenMode::Create))
         return 2;
     const QString op = args[0];
     bool ok = false;

@@ -109,7 +109,7 @@ private slots:
         const QString outside = dir() + "/elsewhere/Real.dat";
         {
             TKAVDataBase real;
-            QVERIFY(real.OpenDB(outside));
+            QVERIFY(real.OpenDB(outside, TKAVDataBase::TOpenMode::Create));
             QCOMPARE(real.Add(record(1), "a"), 0);
         }
         const QByteArray outsideBefore = TestSupport::ReadFile(outside);
@@ -118,7 +118,7 @@ private slots:
 
         TRecordingSink sink;
         TKAVDataBase db(&sink);
-        QVERIFY(!db.OpenDB(index));
+        QVERIFY(!db.OpenDB(index, TKAVDataBase::TOpenMode::Create));
         QVERIFY2(db.OpenError().startsWith("(2014)"), qPrintable(db.OpenError()));
         QVERIFY(!db.IsOpen());
         QCOMPARE(TestSupport::ReadFile(outside), outsideBefore);
@@ -136,7 +136,7 @@ private slots:
         const QString index = dir() + "/Lab.dat";
         TRecordingSink sink;
         TKAVDataBase db(&sink);
-        QVERIFY(db.OpenDB(index));
+        QVERIFY(db.OpenDB(index, TKAVDataBase::TOpenMode::Create));
         for (int i = 0; i < 3; ++i)
             QCOMPARE(db.Add(record(i), "src"), i);
         const QString path = db.RecordFolder() + "/" + db.RecordFile(1);
@@ -242,14 +242,14 @@ private slots:
             const long peakBefore = peakKiB();
             TRecordingSink sink;
             TKAVDataBase db(&sink);
-            QVERIFY(!db.OpenDB(index));
+            QVERIFY(!db.OpenDB(index, TKAVDataBase::TOpenMode::Create));
             message = db.OpenError();
             shown = index;
             QVERIFY(peakKiB() - peakBefore < 64 * 1024);
         } else if (what == "record") {
             TRecordingSink sink;
             TKAVDataBase db(&sink);
-            QVERIFY(db.OpenDB(index));
+            QVERIFY(db.OpenDB(index, TKAVDataBase::TOpenMode::Create));
             QCOMPARE(db.Add(record(1), "a"), 0);
             shown = db.RecordFolder() + "/" + db.RecordFile(0);
             QFile::remove(shown);
@@ -272,7 +272,7 @@ private slots:
             QCOMPARE(result.exitCode, 1);
             message = QString::fromUtf8(result.err).trimmed();
             if (what == "import")
-                QCOMPARE(TKAVDataBase().OpenDB(index), true);
+                QCOMPARE(TKAVDataBase().OpenDB(index, TKAVDataBase::TOpenMode::Read), true);
         }
         const QString expected = FormatResString(rszErrorFileTooLarge, shown);
         QVERIFY(expected.startsWith("(2016)"));

@@ -131,7 +131,7 @@ private slots:
         Settings().UseEncryption = !plain;
         {
             TKAVDataBase setup;
-            QVERIFY(setup.OpenDB(pristine + "/Lab.dat"));
+            QVERIFY(setup.OpenDB(pristine + "/Lab.dat", TKAVDataBase::TOpenMode::Create));
             for (int i = 0; i < kRecordsBefore; ++i)
                 QCOMPARE(setup.Add(WriteChildRecord(i), QStringLiteral("src%1.dat").arg(i)), i);
         }
@@ -154,7 +154,7 @@ private slots:
             // Whatever happened, the database opens and holds what it held,
             // at most with the one change made.
             TKAVDataBase check;
-            QVERIFY2(check.OpenDB(index), why.constData());
+            QVERIFY2(check.OpenDB(index, TKAVDataBase::TOpenMode::Read), why.constData());
             QList<int> expected;
             if (op == "add") {
                 expected = {0, 1, 2};
@@ -228,27 +228,48 @@ private slots:
             args << index << "0" << output;
         else
             args << furnace << output;
-        QTemporaryDir markerDir; // outside the folder whose files are compared
-        const QString marker = markerDir.filePath(QStringLiteral("fault-hit"));
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KAVISTO_FAULT_SHIM_PATH));
-        env.insert(QStringLiteral("KAVISTO_FAULT_CALL"), call);
-        env.insert(QStringLiteral("KAVISTO_FAULT_AT"), QStringLiteral("1"));
-        env.insert(QStringLiteral("KAVISTO_FAULT_HIT"), marker);
-        child.setProcessEnvironment(env);
-        child.start(QStringLiteral(KAVISTO_CLI_PATH), args);
-        QVERIFY(child.waitForFinished(60000));
-        QVERIFY(QFileInfo::exists(marker));
-        const QByteArray err = child.readAllStandardError();
-        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(child.exitCode() == 1, err.constData());
-        QVERIFY2(err.contains(command == "import" || command == "delete" ? "(2015)" : "cannot write"), err.constData());
-        QCOMPARE(allFiles(dir()), filesBefore);
-        QCOMPARE(TestSupport::ReadFile(index), indexBefore);
-        QCOMPARE(TestSupport::ReadFile(output), QByteArray("earlier output\r\n"));
+        // Import and delete write the database's lock file before the
+        // database itself: every call in turn fails, until none is left, and
+        // at least one of them must be the database's own write.
+        const bool writesDatabase = command == "import" || command == "delete";
+        bool databaseWriteFailed = false;
+        for (int k = 1;; ++k) {
+            QTemporaryDir markerDir; // outside the folder whose files are compared
+            const QString marker = markerDir.filePath(QStringLiteral("fault-hit"));
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KAVISTO_FAULT_SHIM_PATH));
+            env.insert(QStringLiteral("KAVISTO_FAULT_CALL"), call);
+            env.insert(QStringLiteral("KAVISTO_FAULT_AT"), QString::number(k));
+            env.insert(QStringLiteral("KAVISTO_FAULT_HIT"), marker);
+            child.setProcessEnvironment(env);
+            child.start(QStringLiteral(KAVISTO_CLI_PATH), args);
+            QVERIFY(child.waitForFinished(60000));
+            const QByteArray err = child.readAllStandardError();
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+            if (!QFileInfo::exists(marker)) {
+                QVERIFY2(k > 1, "the fault was never injected");
+                break;
+            }
+            QVERIFY2(child.exitCode() == 1, err.constData());
+            const bool lockFailed = err.contains("cannot lock the database");
+            if (writesDatabase && err.contains("(2015)"))
+                databaseWriteFailed = true;
+            else if (writesDatabase)
+                QVERIFY2(lockFailed, err.constData());
+            else
+                QVERIFY2(err.contains("cannot write"), err.constData());
+            QCOMPARE(allFiles(dir()), filesBefore);
+            QCOMPARE(TestSupport::ReadFile(index), indexBefore);
+            QCOMPARE(TestSupport::ReadFile(output), QByteArray("earlier output\r\n"));
+            // Later calls come after the database's write (its folder sync,
+            // the lock's release): what they may leave is covered above.
+            if (!writesDatabase || databaseWriteFailed)
+                break;
+        }
+        QVERIFY(!writesDatabase || databaseWriteFailed);
         TKAVDataBase check;
-        QVERIFY(check.OpenDB(index));
+        QVERIFY(check.OpenDB(index, TKAVDataBase::TOpenMode::Read));
         QCOMPARE(check.Count(), 2);
     }
 
@@ -297,7 +318,7 @@ private slots:
             recordsAfter += TestSupport::ReadFile(dir() + "/Lab/" + file);
         QCOMPARE(recordsAfter, recordsBefore);
         TKAVDataBase check;
-        QVERIFY(check.OpenDB(index));
+        QVERIFY(check.OpenDB(index, TKAVDataBase::TOpenMode::Read));
         QCOMPARE(check.Count(), 2);
         // Without the limit the same import works.
         QCOMPARE(TestSupport::RunCli(args + QStringList{index, large}).exitCode, 0);
