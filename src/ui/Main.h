@@ -146,6 +146,7 @@ private:
     void SetUpGraphArea();
     void PlaceGraphControls();
     void FitVelkoraPanel();
+    void WidenLeftHalfFor(int contentWidth);
     void DrawGraphBitmapIntoImage();
     bool IsDragSource(const QObject *object) const;
 
