@@ -42,7 +42,6 @@ public:
     // True when the user confirmed; the printer carries the choices.
     virtual bool Print(QWidget *parent, QPrinter &printer) = 0;
     virtual bool PrinterSetup(QWidget *parent, QPrinter &printer) = 0;
-    virtual bool PageSetup(QWidget *parent, QPrinter &printer) = 0;
 };
 
 // The service in use; the Qt dialogs unless a test installed another one.

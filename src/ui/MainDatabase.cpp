@@ -364,9 +364,9 @@ void TfrmKAVMain::sbtnRightAllClick()
 
 void TfrmKAVMain::mnSMenuDBPrinterSetupClick()
 {
-    // Paper, orientation and margins chosen here serve every later print; the
-    // printer itself is chosen in the print dialog.
-    Dialogs().PageSetup(this, SharedPrinter());
+    // The printer, paper and orientation chosen here stay in the shared
+    // printer and serve every later print; nothing is printed now.
+    Dialogs().PrinterSetup(this, SharedPrinter());
 }
 
 void TfrmKAVMain::mnSMenuDBPrintClick()

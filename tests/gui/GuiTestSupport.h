@@ -8,6 +8,7 @@
 #include "Startup.h"
 #include "core/ResourceStrings.h"
 #include "settings/IniFile.h"
+#include "QtWarningGuard.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
@@ -45,7 +46,6 @@ public:
     QStringList OpenFiles(QWidget *, const TFileDialogRequest &) override { return {}; }
     bool Print(QWidget *, QPrinter &) override { return false; }
     bool PrinterSetup(QWidget *, QPrinter &) override { return false; }
-    bool PageSetup(QWidget *, QPrinter &) override { return false; }
 };
 
 // A fresh private settings folder for one test; German string table.

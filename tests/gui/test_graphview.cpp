@@ -95,7 +95,11 @@ class TestGraphView : public QObject {
     std::unique_ptr<TPrivateSettings> FSettings;
 
 private slots:
-    void init() { FSettings = std::make_unique<TPrivateSettings>(); }
+    void init()
+    {
+        FailOnQtWarnings();
+        FSettings = std::make_unique<TPrivateSettings>();
+    }
     void cleanup() { FSettings.reset(); }
 
     void graphDrawnOverGradient()

@@ -49,6 +49,7 @@ class TestLabelFit : public QObject {
 private slots:
     void init()
     {
+        FailOnQtWarnings();
         FSettings = std::make_unique<TPrivateSettings>();
     }
     void cleanup() { FSettings.reset(); }

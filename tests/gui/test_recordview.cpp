@@ -100,6 +100,7 @@ class TestRecordView : public QObject {
 private slots:
     void init()
     {
+        FailOnQtWarnings();
         FSettings = std::make_unique<TPrivateSettings>();
         QLocale::setDefault(QLocale::c());
     }

@@ -1,5 +1,6 @@
 // The options window: captions, the visible and the carried controls, and
 // the copying of the settings into the controls on show and back on hide.
+#include "QtWarningGuard.h"
 #include "settings/Setup.h"
 #include "settings/IniFile.h"
 #include "TestSupport.h"
@@ -43,6 +44,7 @@ T *Child(QWidget &window, const char *name)
 class TestSetup : public QObject {
     Q_OBJECT
 private slots:
+    void init() { FailOnQtWarnings(); }
     void initTestCase() { TestSupport::UsePrivateSettings(); }
 
     void captionsAndLayout()
