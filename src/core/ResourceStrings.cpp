@@ -119,6 +119,7 @@ constexpr TResStringEntry kGermanStrings[] = {
     {rszTitleAbout, "rszTitleAbout", u"- Info"},
     {rszTitleDebug, "rszTitleDebug", u"- Debug Ausgabe"},
     {rszTitleSetup, "rszTitleSetup", u"- Einstellungen"},
+    {rszButtonCreate, "rszButtonCreate", u"Anlegen"},
 };
 
 QHash<int, QString> GermanTable()

@@ -131,9 +131,10 @@ constexpr int rszProgramCaption = 65164;
 constexpr int rszTitleAbout = 65165;
 constexpr int rszTitleDebug = 65166;
 constexpr int rszTitleSetup = 65167;
+constexpr int rszButtonCreate = 65270;
 
 constexpr int kFirstResString = 65040;
-constexpr int kLastResString = 65167;
+constexpr int kLastResString = 65270;
 
 // The text of the number in the current table (German or the loaded module);
 // empty for a number the table does not hold.

@@ -90,8 +90,11 @@ public:
             dialog.setFileMode(QFileDialog::ExistingFile);
         else
             dialog.setFileMode(QFileDialog::AnyFile);
-        if (!request.FileName.contains(QLatin1Char('*')))
-            dialog.selectFile(request.FileName);
+        if (!request.AcceptLabel.isEmpty())
+            dialog.setLabelText(QFileDialog::Accept, request.AcceptLabel);
+        // A pattern such as "*.dat" goes into the name field as it is: the user
+        // sees what is expected, and accepting it filters the folder.
+        dialog.selectFile(request.FileName);
         if (dialog.exec() != QDialog::Accepted)
             return {};
         return dialog.selectedFiles();

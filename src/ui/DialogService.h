@@ -24,6 +24,7 @@ struct TFileDialogRequest {
     QString FileName;       // preset file name, may be a pattern like "*.dat"
     QString DefaultExt;     // e.g. "*.dat"
     QString Filter;         // description|pattern pairs joined by "|"
+    QString AcceptLabel;    // the accept button's text; empty: the dialog's own
     bool FileMustExist = true;
     bool MultiSelect = false;
 };

@@ -202,6 +202,8 @@ void TfrmKAVMain::PrepareFileDialog(TFileDialogRequest &ADialog, int APurpose)
         ADialog.DefaultExt = QStringLiteral("*.dat");
         ADialog.Filter = joined(rszFilterDatabase);
         ADialog.FileMustExist = APurpose == 0;
+        if (APurpose == 1)
+            ADialog.AcceptLabel = LoadResString(rszButtonCreate);
         break;
     case 2:
         ADialog.Title = LoadResString(rszDialogTitleImport);
