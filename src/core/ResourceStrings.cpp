@@ -120,6 +120,8 @@ constexpr TResStringEntry kGermanStrings[] = {
     {rszTitleDebug, "rszTitleDebug", u"- Debug Ausgabe"},
     {rszTitleSetup, "rszTitleSetup", u"- Einstellungen"},
     {rszButtonCreate, "rszButtonCreate", u"Anlegen"},
+    {rszButtonCancel, "rszButtonCancel", u"Abbrechen"},
+    {rszSetupTabDisplay, "rszSetupTabDisplay", u"Anzeige"},
 };
 
 QHash<int, QString> GermanTable()

@@ -132,9 +132,11 @@ constexpr int rszTitleAbout = 65165;
 constexpr int rszTitleDebug = 65166;
 constexpr int rszTitleSetup = 65167;
 constexpr int rszButtonCreate = 65270;
+constexpr int rszButtonCancel = 65271;
+constexpr int rszSetupTabDisplay = 65272;
 
 constexpr int kFirstResString = 65040;
-constexpr int kLastResString = 65270;
+constexpr int kLastResString = 65272;
 
 // The text of the number in the current table (German or the loaded module);
 // empty for a number the table does not hold.

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -67,17 +68,24 @@ private slots:
         auto *panel = Child<QWidget>(window, "pnlMain");
         auto *ok = Child<QPushButton>(window, "btnOk");
         QCOMPARE(ok->text(), QStringLiteral("OK"));
-        QCOMPARE(window.width(), 210);
-        QCOMPARE(panel->geometry(), window.rect());
+        auto *cancel = Child<QPushButton>(window, "btnCancel");
+        QCOMPARE(cancel->text(), QStringLiteral("Abbrechen"));
+        // The design's panel is the first tab, at its design size.
+        auto *tabs = Child<QTabWidget>(window, "tabOptions");
+        QCOMPARE(tabs->widget(0), panel);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Anzeige"));
+        QCOMPARE(panel->size(), QSize(210, 156));
         QCOMPARE(temperature->x(), (panel->width() - temperature->width()) / 2);
-        QCOMPARE(ok->x(), (panel->width() - ok->width()) / 2);
 
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(temperature->isVisible());
         QVERIFY(ok->isVisible());
         QVERIFY(temperature->geometry().bottom() < window.height());
-        QVERIFY(ok->geometry().bottom() < window.height());
+        QVERIFY(window.rect().contains(ok->geometry()));
+        QVERIFY(window.rect().contains(cancel->geometry()));
+        QCOMPARE(cancel->y(), ok->y());
+        QVERIFY(tabs->isVisible());
         // The carried settings can neither be seen nor reached with the keyboard.
         QVERIFY(!length->isVisible());
         QVERIFY(!Child<QWidget>(window, "pnlToDeveloperOnly")->isVisible());
@@ -146,6 +154,46 @@ private slots:
             QCOMPARE(Settings().SliderDirection, 0);
             QCOMPARE(Settings().UseEncryption, encryption);
         }
+    }
+
+    // Abbrechen and Escape close the window and take nothing over.
+    void cancelKeepsEverything_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Abbrechen") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void cancelKeepsEverything()
+    {
+        QFETCH(bool, escape);
+        TfrmSetup window;
+        Settings().UnitsTemperature = 0;
+        Settings().UnitsLenght = 1;
+        Settings().SliderDirection = 1;
+        Settings().UseEncryption = true;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QRadioButton *fahrenheit = Items(Child<QWidget>(window, "rgDisplayTemperatureAs")).at(1);
+        QTest::mouseClick(fahrenheit, Qt::LeftButton, {}, QPoint(6, fahrenheit->height() / 2));
+        QVERIFY(fahrenheit->isChecked());
+        if (escape)
+            QTest::keyClick(&window, Qt::Key_Escape);
+        else
+            QTest::mouseClick(Child<QPushButton>(window, "btnCancel"), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.result(), int(QDialog::Rejected));
+        QCOMPARE(Settings().UnitsTemperature, 0);
+        QCOMPARE(Settings().UnitsLenght, 1);
+        QCOMPARE(Settings().SliderDirection, 1);
+        QCOMPARE(Settings().UseEncryption, true);
+
+        // Shown again, the window starts from the settings, and OK takes over.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!fahrenheit->isChecked());
+        QTest::mouseClick(fahrenheit, Qt::LeftButton, {}, QPoint(6, fahrenheit->height() / 2));
+        QTest::mouseClick(Child<QPushButton>(window, "btnOk"), Qt::LeftButton);
+        QCOMPARE(Settings().UnitsTemperature, 1);
     }
 
     void placeTakenOnShowAndStoredOnHide()
