@@ -122,6 +122,13 @@ constexpr TResStringEntry kGermanStrings[] = {
     {rszButtonCreate, "rszButtonCreate", u"Anlegen"},
     {rszButtonCancel, "rszButtonCancel", u"Abbrechen"},
     {rszSetupTabDisplay, "rszSetupTabDisplay", u"Anzeige"},
+    {rszImportCountImported, "rszImportCountImported", u"%d importiert"},
+    {rszImportCountSkipped, "rszImportCountSkipped", u"%d übersprungen"},
+    {rszImportCountWithoutData, "rszImportCountWithoutData", u"%d ohne Messdaten"},
+    {rszImportSkippedFile, "rszImportSkippedFile", u"Übersprungen: %s"},
+    {rszImportReasonFewLines, "rszImportReasonFewLines", u"höchstens 10 Zeilen"},
+    {rszImportReasonNoBlock, "rszImportReasonNoBlock", u"erste Zeile ohne \"block\""},
+    {rszImportWithoutDataFile, "rszImportWithoutDataFile", u"Ohne Messdaten: %s"},
 };
 
 QHash<int, QString> GermanTable()

@@ -134,9 +134,16 @@ constexpr int rszTitleSetup = 65167;
 constexpr int rszButtonCreate = 65270;
 constexpr int rszButtonCancel = 65271;
 constexpr int rszSetupTabDisplay = 65272;
+constexpr int rszImportCountImported = 65273;
+constexpr int rszImportCountSkipped = 65274;
+constexpr int rszImportCountWithoutData = 65275;
+constexpr int rszImportSkippedFile = 65276;
+constexpr int rszImportReasonFewLines = 65277;
+constexpr int rszImportReasonNoBlock = 65278;
+constexpr int rszImportWithoutDataFile = 65279;
 
 constexpr int kFirstResString = 65040;
-constexpr int kLastResString = 65272;
+constexpr int kLastResString = 65279;
 
 // The text of the number in the current table (German or the loaded module);
 // empty for a number the table does not hold.

@@ -26,6 +26,7 @@ class QLabel;
 class QPlainTextEdit;
 class TDebugTarget;
 struct TFileDialogRequest;
+class TImportSummary;
 
 // The firing data set of the record on screen, for the whole run.
 extern TKAV CurrentKAV;
@@ -132,6 +133,8 @@ private:
     void OpenDatabase(int APurpose);
     void CloseSearchWindow();
     void ShowDataBaseFile();
+    void ImportFiles(const QStringList &files, TImportSummary &summary);
+    void ShowImportSummary(const TImportSummary &summary);
     void SetEditMenuEnabled(bool enabled);
 
     // Record view helpers

@@ -11,6 +11,8 @@
 
 #include "DialogService.h"
 #include "PrintWindow.h"
+#include "core/DebugChannel.h"
+#include "core/ImportSummary.h"
 #include "core/ResourceStrings.h"
 #include "processdata/ProcessData.h"
 #include "settings/IniFile.h"
@@ -22,9 +24,6 @@
 #include <QPrinter>
 
 namespace {
-
-// Files of this many lines or fewer are no process-data files.
-constexpr int kMinimumImportLines = 11;
 
 // The printer chosen in the printer set-up serves every later print.
 QPrinter &SharedPrinter()
@@ -63,12 +62,6 @@ bool LoadLineList(const QString &fileName, TLineList &list)
         return false;
     list.LoadFromBytes(bytes);
     return true;
-}
-
-bool IsProcessDataText(const TLineList &lines)
-{
-    return lines.Count() >= kMinimumImportLines
-        && lines[0].contains(QLatin1String("block"), Qt::CaseSensitive);
 }
 
 } // namespace
@@ -268,6 +261,7 @@ void TfrmKAVMain::OpenDatabase(int APurpose)
     }
     Settings().DatabasePath = FKAVDatabase.PathName();
     Settings().DatabaseFile = FKAVDatabase.FileName();
+    ui->lblImportSummary->clear();
     HaveDBAction(true);
     ReadDBRecord(0);
 }
@@ -288,6 +282,7 @@ void TfrmKAVMain::mnSMenuDBCloseClick()
     CloseSearchWindow();
     FKAVDatabase.Clear();
     CurrentKAV.Clear();
+    ui->lblImportSummary->clear();
     HaveDBAction(false);
     ReadDBRecord(0);
 }
@@ -300,6 +295,16 @@ void TfrmKAVMain::mnSMenuImportProcessDataClick()
     TFileDialogRequest request;
     PrepareFileDialog(request, 2);
     const QStringList files = Dialogs().OpenFiles(this, request);
+    if (files.isEmpty())
+        return;
+    // However the run ends, the user learns what became of the files so far.
+    TImportSummary summary;
+    ImportFiles(files, summary);
+    ShowImportSummary(summary);
+}
+
+void TfrmKAVMain::ImportFiles(const QStringList &files, TImportSummary &summary)
+{
     for (const QString &fileName : files) {
         SaveChangedDBRecord();
         if (!LoadLineList(fileName, FProcessDataList)) {
@@ -307,8 +312,9 @@ void TfrmKAVMain::mnSMenuImportProcessDataClick()
             ShowErrorBox(this, FormatResString(rszErrorReadFile, QDir::toNativeSeparators(fileName)));
             return;
         }
-        if (!IsProcessDataText(FProcessDataList)) {
+        if (const auto reason = ImportSkipReason(FProcessDataList)) {
             FProcessDataList.Clear();
+            summary.AddSkipped(QFileInfo(fileName).fileName(), *reason);
             continue;
         }
         ShowProcessData(FProcessDataList, CurrentKAV);
@@ -324,9 +330,18 @@ void TfrmKAVMain::mnSMenuImportProcessDataClick()
             ReadDBRecord(FKAVDatabase.ActualRecord());
             return;
         }
+        summary.AddImported(QFileInfo(fileName).fileName(),
+                            CurrentKAV.BurnDataPoints.Count() > 0 || CurrentKAV.BurnProgramSteps.Count() > 0);
         ShowDataBaseFile();
         DoDBSelectAction();
     }
+}
+
+void TfrmKAVMain::ShowImportSummary(const TImportSummary &summary)
+{
+    ui->lblImportSummary->setText(summary.StatusText());
+    for (const QString &line : summary.DetailLines())
+        DebugChannel(TDebugModule::Main).Write(line);
 }
 
 void TfrmKAVMain::mnSMenuHandleDeleteClick()
