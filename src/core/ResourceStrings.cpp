@@ -129,6 +129,10 @@ constexpr TResStringEntry kGermanStrings[] = {
     {rszImportReasonFewLines, "rszImportReasonFewLines", u"höchstens 10 Zeilen"},
     {rszImportReasonNoBlock, "rszImportReasonNoBlock", u"erste Zeile ohne \"block\""},
     {rszImportWithoutDataFile, "rszImportWithoutDataFile", u"Ohne Messdaten: %s"},
+    {rszSMenuDBRecent, "rszSMenuDBRecent", u"Zuletzt geöffnet"},
+    {rszMsgRecentMissing, "rszMsgRecentMissing", u"Die Datenbank\n\r<%s>\n\rgibt es nicht mehr; sie wurde aus der Liste entfernt."},
+    {rszSetupTabStart, "rszSetupTabStart", u"Start"},
+    {rszSetupOpenLastDatabase, "rszSetupOpenLastDatabase", u"Letzte Datenbank beim Start öffnen"},
 };
 
 QHash<int, QString> GermanTable()

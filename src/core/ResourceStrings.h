@@ -141,9 +141,13 @@ constexpr int rszImportSkippedFile = 65276;
 constexpr int rszImportReasonFewLines = 65277;
 constexpr int rszImportReasonNoBlock = 65278;
 constexpr int rszImportWithoutDataFile = 65279;
+constexpr int rszSMenuDBRecent = 65280;
+constexpr int rszMsgRecentMissing = 65281;
+constexpr int rszSetupTabStart = 65282;
+constexpr int rszSetupOpenLastDatabase = 65283;
 
 constexpr int kFirstResString = 65040;
-constexpr int kLastResString = 65279;
+constexpr int kLastResString = 65283;
 
 // The text of the number in the current table (German or the loaded module);
 // empty for a number the table does not hold.

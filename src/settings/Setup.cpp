@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -96,6 +97,15 @@ void TfrmSetup::BuildTabsAndButtons()
     FTabs->setObjectName(QStringLiteral("tabOptions"));
     FTabs->addTab(ui->pnlMain, LoadResString(rszSetupTabDisplay));
 
+    auto *start = new QWidget;
+    start->setObjectName(QStringLiteral("tabStart"));
+    FOpenLastDatabase = new QCheckBox(LoadResString(rszSetupOpenLastDatabase), start);
+    FOpenLastDatabase->setObjectName(QStringLiteral("cbOpenLastDatabase"));
+    auto *startLayout = new QVBoxLayout(start);
+    startLayout->addWidget(FOpenLastDatabase);
+    startLayout->addStretch(1);
+    FTabs->addTab(start, LoadResString(rszSetupTabStart));
+
     FCancel = new QPushButton(LoadResString(rszButtonCancel), this);
     FCancel->setObjectName(QStringLiteral("btnCancel"));
     FCancel->setAutoDefault(false);
@@ -176,6 +186,7 @@ void TfrmSetup::FormShow()
     SetItemIndex(FTemperatureItems, settings.UnitsTemperature);
     SetItemIndex(FLengthItems, settings.UnitsLenght);
     ui->cbUseEncryption->setChecked(settings.UseEncryption);
+    FOpenLastDatabase->setChecked(settings.OpenLastDatabase);
 }
 
 void TfrmSetup::FormHide()
@@ -192,4 +203,5 @@ void TfrmSetup::FormHide()
     settings.UnitsLenght = ItemIndex(FLengthItems);
     settings.SliderDirection = ItemIndex(FSliderItems);
     settings.UseEncryption = ui->cbUseEncryption->isChecked();
+    settings.OpenLastDatabase = FOpenLastDatabase->isChecked();
 }

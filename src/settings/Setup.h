@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class QButtonGroup;
+class QCheckBox;
 class QPushButton;
 class QTabWidget;
 namespace Ui { class TfrmSetup; }
@@ -40,6 +41,7 @@ private:
     QButtonGroup *FSliderItems;
     QTabWidget *FTabs = nullptr;
     QPushButton *FCancel = nullptr;
+    QCheckBox *FOpenLastDatabase = nullptr;
     bool FCancelled = false; // closed with Abbrechen or Escape: nothing is taken over
 };
 

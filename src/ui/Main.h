@@ -23,6 +23,7 @@
 namespace Ui { class TfrmKAVMain; }
 
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class TDebugTarget;
 struct TFileDialogRequest;
@@ -131,11 +132,18 @@ private:
     // Database command helpers (MainDatabase.cpp)
     void ConnectDatabaseEvents();
     void OpenDatabase(int APurpose);
+    bool OpenDatabaseFile(const QString &fileName, TKAVDataBase::TOpenMode mode);
     void CloseSearchWindow();
     void ShowDataBaseFile();
     void ImportFiles(const QStringList &files, TImportSummary &summary);
     void ShowImportSummary(const TImportSummary &summary);
     void SetEditMenuEnabled(bool enabled);
+
+    // The recently opened databases (MainRecentDatabases.cpp)
+    void CreateRecentMenu();
+    void UpdateRecentMenu();
+    void OpenRecentDatabase(const QString &path);
+    void OpenLastDatabaseAtStart();
 
     // Record view helpers
     void HideProgramPanels();
@@ -154,6 +162,7 @@ private:
     bool IsDragSource(const QObject *object) const;
 
     Ui::TfrmKAVMain *ui;
+    QMenu *FRecentMenu = nullptr;
     TDragData FDragData;
     TDebugTarget *FDbg = nullptr;
     TLineList FProcessDataList;

@@ -16,6 +16,7 @@
 #include "core/ResourceStrings.h"
 #include "processdata/ProcessData.h"
 #include "settings/IniFile.h"
+#include "settings/IniFileRecentDatabases.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,6 +69,7 @@ bool LoadLineList(const QString &fileName, TLineList &list)
 
 void TfrmKAVMain::ConnectDatabaseEvents()
 {
+    CreateRecentMenu();
     FKAVDatabase.SetErrorSink(&FErrorSink);
     connect(ui->mnSMenuDBNew, &QAction::triggered, this, &TfrmKAVMain::mnSMenuDBNewClick);
     connect(ui->mnSMenuDBOpen, &QAction::triggered, this, &TfrmKAVMain::mnSMenuDBOpenClick);
@@ -171,6 +173,7 @@ void TfrmKAVMain::HaveDBAction(bool HaveDB)
     ui->mnSMenuDBOpen->setEnabled(!HaveDB);
     ui->mnSMenuDBClose->setEnabled(HaveDB);
     ui->mnSMenuImportProcessData->setEnabled(HaveDB);
+    UpdateRecentMenu();
     DoDBSelectAction();
 }
 
@@ -245,11 +248,17 @@ void TfrmKAVMain::OpenDatabase(int APurpose)
     const QStringList files = Dialogs().OpenFiles(this, request);
     if (files.isEmpty())
         return;
-    const int shownBefore = FErrorSink.ShownCount();
     // Only the new-database command creates; a file that disappeared after
     // the dialog is an error, not a new database.
-    const TKAVDataBase::TOpenMode mode = APurpose == 1 ? TKAVDataBase::TOpenMode::Create : TKAVDataBase::TOpenMode::Write;
-    if (!FKAVDatabase.OpenDB(files.first(), mode)) {
+    OpenDatabaseFile(files.first(),
+                     APurpose == 1 ? TKAVDataBase::TOpenMode::Create : TKAVDataBase::TOpenMode::Write);
+}
+
+bool TfrmKAVMain::OpenDatabaseFile(const QString &fileName, TKAVDataBase::TOpenMode mode)
+{
+    CloseSearchWindow();
+    const int shownBefore = FErrorSink.ShownCount();
+    if (!FKAVDatabase.OpenDB(fileName, mode)) {
         // Say why ((2012) or (2014)) unless the database has shown it already;
         // the program stays without a database.
         const QString &error = FKAVDatabase.OpenError();
@@ -257,13 +266,16 @@ void TfrmKAVMain::OpenDatabase(int APurpose)
         if (!error.isEmpty() && !alreadyShown)
             ShowErrorBox(this, error);
         HaveDBAction(false);
-        return;
+        return false;
     }
     Settings().DatabasePath = FKAVDatabase.PathName();
     Settings().DatabaseFile = FKAVDatabase.FileName();
+    RememberRecentDatabase(Settings().RecentDatabases,
+                           QDir(FKAVDatabase.PathName()).filePath(FKAVDatabase.FileName()));
     ui->lblImportSummary->clear();
     HaveDBAction(true);
     ReadDBRecord(0);
+    return true;
 }
 
 void TfrmKAVMain::mnSMenuDBNewClick()

@@ -171,8 +171,10 @@ private slots:
         Settings().UnitsLenght = 1;
         Settings().SliderDirection = 1;
         Settings().UseEncryption = true;
+        Settings().OpenLastDatabase = false;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Child<QCheckBox>(window, "cbOpenLastDatabase")->setChecked(true);
         QRadioButton *fahrenheit = Items(Child<QWidget>(window, "rgDisplayTemperatureAs")).at(1);
         QTest::mouseClick(fahrenheit, Qt::LeftButton, {}, QPoint(6, fahrenheit->height() / 2));
         QVERIFY(fahrenheit->isChecked());
@@ -186,6 +188,7 @@ private slots:
         QCOMPARE(Settings().UnitsLenght, 1);
         QCOMPARE(Settings().SliderDirection, 1);
         QCOMPARE(Settings().UseEncryption, true);
+        QCOMPARE(Settings().OpenLastDatabase, false);
 
         // Shown again, the window starts from the settings, and OK takes over.
         window.show();
@@ -194,6 +197,36 @@ private slots:
         QTest::mouseClick(fahrenheit, Qt::LeftButton, {}, QPoint(6, fahrenheit->height() / 2));
         QTest::mouseClick(Child<QPushButton>(window, "btnOk"), Qt::LeftButton);
         QCOMPARE(Settings().UnitsTemperature, 1);
+    }
+
+    void startTabCarriesOpenLastDatabase_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("off") << false;
+        QTest::newRow("on") << true;
+    }
+    void startTabCarriesOpenLastDatabase()
+    {
+        QFETCH(bool, stored);
+        TfrmSetup window;
+        Settings().OpenLastDatabase = stored;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *tabs = Child<QTabWidget>(window, "tabOptions");
+        // The window always opens on the first tab.
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Start"));
+        auto *option = Child<QCheckBox>(window, "cbOpenLastDatabase");
+        QCOMPARE(option->text(), QStringLiteral("Letzte Datenbank beim Start öffnen"));
+        QCOMPARE(option->isChecked(), stored);
+        tabs->setCurrentIndex(1);
+        QVERIFY(option->isVisible());
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+        QTest::mouseClick(Child<QPushButton>(window, "btnOk"), Qt::LeftButton);
+        QCOMPARE(Settings().OpenLastDatabase, !stored);
+        window.show();
+        QCOMPARE(tabs->currentIndex(), 0);
+        window.hide();
     }
 
     void placeTakenOnShowAndStoredOnHide()
