@@ -60,7 +60,10 @@ TfrmSetup::TfrmSetup(QWidget *parent)
     ui->rgDisplayTemperatureAs->setTitle(LoadResString(rszSetupTemperatureUnit));
     ui->rgDisplayLengthAs->setTitle(LoadResString(rszSetupLengthUnit));
 
-    ui->pnlMain->setFixedSize(kPanelWidth, kPanelHeight);
+    // The panel is at least its design size and fills its tab when another
+    // tab needs more width; its group stays centred (see eventFilter).
+    ui->pnlMain->setMinimumSize(kPanelWidth, kPanelHeight);
+    ui->pnlMain->installEventFilter(this);
     CenterHorizontallyIn(ui->pnlMain, ui->rgDisplayTemperatureAs);
     BuildTabsAndButtons();
 
@@ -126,6 +129,13 @@ void TfrmSetup::Cancel()
 {
     FCancelled = true;
     reject();
+}
+
+bool TfrmSetup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->pnlMain && event->type() == QEvent::Resize)
+        CenterHorizontallyIn(ui->pnlMain, ui->rgDisplayTemperatureAs);
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmSetup::keyPressEvent(QKeyEvent *event)

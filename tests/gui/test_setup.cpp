@@ -74,11 +74,14 @@ private slots:
         auto *tabs = Child<QTabWidget>(window, "tabOptions");
         QCOMPARE(tabs->widget(0), panel);
         QCOMPARE(tabs->tabText(0), QStringLiteral("Anzeige"));
-        QCOMPARE(panel->size(), QSize(210, 156));
-        QCOMPARE(temperature->x(), (panel->width() - temperature->width()) / 2);
+        QVERIFY(panel->width() >= 210);
+        QVERIFY(panel->height() >= 156);
 
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The panel fills its tab page, with the group in its middle.
+        QCOMPARE(panel->size(), tabs->widget(0)->parentWidget()->size());
+        QCOMPARE(temperature->x(), (panel->width() - temperature->width()) / 2);
         QVERIFY(temperature->isVisible());
         QVERIFY(ok->isVisible());
         QVERIFY(temperature->geometry().bottom() < window.height());
