@@ -7,15 +7,20 @@
 #include "core/LineList.h"
 #include "processdata/ProcessData.h"
 
+#include <QCommandLineParser>
+
 namespace {
 
-int runCanonical(const QStringList &args)
+int runCanonical(const QStringList &arguments)
 {
-    for (const QString &arg : args)
-        if (arg.startsWith(QLatin1String("--")))
-            return Cli::UsageError(QStringLiteral("canonical: unknown option %1").arg(arg));
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Process-data file to read."));
+    parser.addPositionalArgument(QStringLiteral("OUT"), QStringLiteral("Where to write its canonical text."));
+    if (const auto end = Cli::ParseCommandLine(parser, QStringLiteral("canonical"), arguments))
+        return *end;
+    const QStringList args = parser.positionalArguments();
     if (args.size() != 2)
-        return Cli::UsageError(QStringLiteral("canonical: FILE and OUT expected"));
+        return Cli::CommandUsageError(parser, QStringLiteral("canonical"), QStringLiteral("FILE and OUT expected"));
 
     QByteArray bytes;
     QString error;

@@ -5,12 +5,20 @@
 
 #include "core/ResourceStrings.h"
 
+#include <QCommandLineParser>
+
 namespace {
 
-int CheckLanguageModules(const QStringList &args)
+int CheckLanguageModules(const QStringList &arguments)
 {
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Language module files to check."),
+                                 QStringLiteral("FILE..."));
+    if (const auto end = Cli::ParseCommandLine(parser, QStringLiteral("check-language-module"), arguments))
+        return *end;
+    const QStringList args = parser.positionalArguments();
     if (args.isEmpty())
-        return Cli::UsageError(QStringLiteral("check-language-module: no file given"));
+        return Cli::CommandUsageError(parser, QStringLiteral("check-language-module"), QStringLiteral("no file given"));
     bool allFine = true;
     for (const QString &path : args) {
         QByteArray bytes;

@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+class QCommandLineParser;
 
 namespace Cli {
 
@@ -15,7 +18,7 @@ using CommandFunction = int (*)(const QStringList &args);
 
 struct Command {
     const char *name;
-    const char *usage; // arguments after the name, for the usage text
+    const char *usage; // arguments after the name: the one usage text of the command
     CommandFunction run;
     // Drawing commands need fonts, hence a GUI application; they run on the
     // offscreen platform unless QT_QPA_PLATFORM names another one.
@@ -34,6 +37,17 @@ constexpr int kLocked = 3;
 
 // Prints the message (when not empty) and the usage text to stderr; returns kUsage.
 int UsageError(const QString &message = {});
+// "usage: kavisto-cli NAME ARGUMENTS", the line the overall usage lists too.
+QString CommandUsage(const QString &name);
+// Prints "kavisto-cli NAME: message" and the command's usage (with the
+// options the parser knows) to stderr; returns kUsage.
+int CommandUsageError(const QCommandLineParser &parser, const QString &name, const QString &message);
+// Parses the command's arguments with the options and positional arguments
+// the command declared, adding --help and --version. Returns nothing when the
+// command goes on; else the exit code to end with: kSuccess after printing
+// the usage (--help) or the version (--version) to stdout, kUsage after a
+// bad option or a missing option value.
+std::optional<int> ParseCommandLine(QCommandLineParser &parser, const QString &name, const QStringList &args);
 // Prints the message to stderr; returns kFailure.
 int Failure(const QString &message);
 // A note on stderr that does not end the command.

@@ -5,12 +5,20 @@
 #include "CliCommand.h"
 #include "database/Cryptography.h"
 
+#include <QCommandLineParser>
+
 namespace {
 
-int cryptFile(const QStringList &args, unsigned char mode)
+int cryptFile(const QString &name, const QStringList &arguments, unsigned char mode)
 {
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("File to read."));
+    parser.addPositionalArgument(QStringLiteral("OUT"), QStringLiteral("File to write."));
+    if (const auto end = Cli::ParseCommandLine(parser, name, arguments))
+        return *end;
+    const QStringList args = parser.positionalArguments();
     if (args.size() != 2)
-        return Cli::UsageError();
+        return Cli::CommandUsageError(parser, name, QStringLiteral("IN and OUT expected"));
     QByteArray in;
     QString error;
     if (!Cli::ReadWholeFile(args[0], in, error))
@@ -24,12 +32,12 @@ int cryptFile(const QStringList &args, unsigned char mode)
 
 int encryptFile(const QStringList &args)
 {
-    return cryptFile(args, kCryptEncrypt);
+    return cryptFile(QStringLiteral("encrypt"), args, kCryptEncrypt);
 }
 
 int decryptFile(const QStringList &args)
 {
-    return cryptFile(args, kCryptDecrypt);
+    return cryptFile(QStringLiteral("decrypt"), args, kCryptDecrypt);
 }
 
 } // namespace

@@ -8,14 +8,24 @@
 #include "database/FileStore.h"
 #include "settings/IniFile.h"
 
+#include <QCommandLineParser>
 #include <QFileInfo>
 
 namespace {
 
-int deleteRecord(const QStringList &args)
+int deleteRecord(const QStringList &arguments)
 {
+    QCommandLineParser parser;
+    // After DB everything is an argument, so that a record number "-1" is
+    // reported as a bad record number, not as an unknown option.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    parser.addPositionalArgument(QStringLiteral("DB"), QStringLiteral("Database index file."));
+    parser.addPositionalArgument(QStringLiteral("N"), QStringLiteral("Record number, counted from 0."));
+    if (const auto end = Cli::ParseCommandLine(parser, QStringLiteral("delete"), arguments))
+        return *end;
+    const QStringList args = parser.positionalArguments();
     if (args.size() != 2)
-        return Cli::UsageError();
+        return Cli::CommandUsageError(parser, QStringLiteral("delete"), QStringLiteral("DB and N expected"));
     const QString indexPath = QFileInfo(args[0]).absoluteFilePath();
     TDatabaseLock lock(indexPath);
     if (const int locked = Cli::LockDatabase(lock, indexPath, false); locked != Cli::kSuccess)

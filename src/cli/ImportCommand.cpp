@@ -18,16 +18,24 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include <QCommandLineParser>
+
 namespace {
 
 int importFiles(const QStringList &arguments)
 {
-    QStringList args = arguments;
-    const bool plain = !args.isEmpty() && args.first() == QLatin1String("--plain");
-    if (plain)
-        args.removeFirst();
+    QCommandLineParser parser;
+    const QCommandLineOption plainOption(QStringLiteral("plain"), QStringLiteral("Store the records unencrypted."));
+    parser.addOption(plainOption);
+    parser.addPositionalArgument(QStringLiteral("DB"), QStringLiteral("Database index file; created when missing."));
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Furnace files to import."),
+                                 QStringLiteral("FILE..."));
+    if (const auto end = Cli::ParseCommandLine(parser, QStringLiteral("import"), arguments))
+        return *end;
+    QStringList args = parser.positionalArguments();
+    const bool plain = parser.isSet(plainOption);
     if (args.size() < 2)
-        return Cli::UsageError();
+        return Cli::CommandUsageError(parser, QStringLiteral("import"), QStringLiteral("DB and at least one FILE expected"));
     // Set here, never taken from the GUI's settings.
     Settings().UseEncryption = !plain;
 

@@ -4,12 +4,18 @@
 
 #include "core/ResourceStrings.h"
 
+#include <QCommandLineParser>
+
 namespace {
 
-int PrintLanguageModuleTemplate(const QStringList &args)
+int PrintLanguageModuleTemplate(const QStringList &arguments)
 {
-    if (!args.isEmpty())
-        return Cli::UsageError(QStringLiteral("language-module-template takes no arguments"));
+    QCommandLineParser parser;
+    if (const auto end = Cli::ParseCommandLine(parser, QStringLiteral("language-module-template"), arguments))
+        return *end;
+    if (!parser.positionalArguments().isEmpty())
+        return Cli::CommandUsageError(parser, QStringLiteral("language-module-template"),
+                                      QStringLiteral("takes no arguments"));
     std::map<int, QString> texts;
     for (const TResStringEntry &entry : ResStringEntries())
         texts[entry.Number] = GermanResString(entry.Number);

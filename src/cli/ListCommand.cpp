@@ -2,12 +2,19 @@
 #include "CliCommand.h"
 #include "DatabaseCommandSupport.h"
 
+#include <QCommandLineParser>
+
 namespace {
 
-int listRecords(const QStringList &args)
+int listRecords(const QStringList &arguments)
 {
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("DB"), QStringLiteral("Database index file."));
+    if (const auto end = Cli::ParseCommandLine(parser, QStringLiteral("list"), arguments))
+        return *end;
+    const QStringList args = parser.positionalArguments();
     if (args.size() != 1)
-        return Cli::UsageError();
+        return Cli::CommandUsageError(parser, QStringLiteral("list"), QStringLiteral("DB expected"));
     Cli::TStderrSink sink;
     TKAVDataBase db(&sink);
     if (!Cli::OpenDatabase(db, args[0], TKAVDataBase::TOpenMode::Read))

@@ -1,5 +1,5 @@
-// kavisto-cli render FILE OUT.png [--record N] [--size WxH] [--xzoom Z] [--yzoom Z]
-//                    [--xscroll S] [--yscroll S] [--fahrenheit] [--inch] [--mouse X,Y]
+// kavisto-cli render [--record N] [--size WxH] [--xzoom Z] [--yzoom Z]
+//                    [--xscroll S] [--yscroll S] [--fahrenheit] [--inch] [--mouse X,Y] FILE OUT.png
 // Draws the firing curve of a process-data file (furnace file or canonical
 // text) as the main window does, with the background picture, into a W x H
 // bitmap (default 800 x 400) and saves it as PNG. Zoom and scroll are applied
@@ -17,6 +17,7 @@
 #include "settings/IniFile.h"
 
 #include <QBuffer>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 
@@ -52,63 +53,66 @@ bool ParsePair(const QString &text, QChar separator, int &a, int &b)
     return okA && okB;
 }
 
-// Returns an empty text when the arguments are good, else what is wrong.
-QString ParseOptions(const QStringList &args, TRenderOptions &o)
+// Reads the arguments into the options; returns nothing when the drawing
+// goes on, else the exit code to end with (usage errors name what is wrong).
+std::optional<int> ParseOptions(const QStringList &args, TRenderOptions &o)
 {
-    QStringList files;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        auto value = [&](QString &text) {
-            if (i + 1 >= args.size())
-                return false;
-            text = args[++i];
-            return true;
-        };
-        auto number = [&](double &target) {
-            QString text;
-            bool ok = false;
-            if (value(text))
-                target = text.toDouble(&ok);
-            return ok;
-        };
-        QString text;
-        if (arg == QLatin1String("--size")) {
-            if (!value(text) || !ParsePair(text, QLatin1Char('x'), o.width, o.height) || o.width < 1 || o.height < 1
-                || o.width > 20000 || o.height > 20000)
-                return QStringLiteral("render: --size expects WxH, each from 1 to 20000");
-        } else if (arg == QLatin1String("--record")) {
-            bool ok = false;
-            if (value(text))
-                o.record = text.toInt(&ok);
-            if (!ok || o.record < 0)
-                return QStringLiteral("render: --record expects a record number from 0");
-        } else if (arg == QLatin1String("--xzoom") || arg == QLatin1String("--yzoom") || arg == QLatin1String("--xscroll")
-                   || arg == QLatin1String("--yscroll")) {
-            double &target = arg == QLatin1String("--xzoom")   ? o.xZoom
-                             : arg == QLatin1String("--yzoom") ? o.yZoom
-                             : arg == QLatin1String("--xscroll") ? o.xScroll
-                                                                 : o.yScroll;
-            if (!number(target))
-                return QStringLiteral("render: %1 expects a number").arg(arg);
-        } else if (arg == QLatin1String("--mouse")) {
-            if (!value(text) || !ParsePair(text, QLatin1Char(','), o.mouseX, o.mouseY))
-                return QStringLiteral("render: --mouse expects X,Y");
-            o.mouse = true;
-        } else if (arg == QLatin1String("--fahrenheit")) {
-            o.fahrenheit = true;
-        } else if (arg == QLatin1String("--inch")) {
-            o.inch = true;
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            return QStringLiteral("render: unknown option %1").arg(arg);
-        } else {
-            files.append(arg);
-        }
+    const QString name = QStringLiteral("render");
+    QCommandLineParser parser;
+    const QCommandLineOption record(QStringLiteral("record"),
+                                    QStringLiteral("FILE is a database; draw its record N, counted from 0."),
+                                    QStringLiteral("N"));
+    const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Bitmap size, default 800x400."),
+                                  QStringLiteral("WxH"));
+    const QCommandLineOption xZoom(QStringLiteral("xzoom"), QStringLiteral("Horizontal zoom."), QStringLiteral("Z"));
+    const QCommandLineOption yZoom(QStringLiteral("yzoom"), QStringLiteral("Vertical zoom."), QStringLiteral("Z"));
+    const QCommandLineOption xScroll(QStringLiteral("xscroll"), QStringLiteral("Horizontal scroll in plot widths."),
+                                     QStringLiteral("S"));
+    const QCommandLineOption yScroll(QStringLiteral("yscroll"), QStringLiteral("Vertical scroll in plot heights."),
+                                     QStringLiteral("S"));
+    const QCommandLineOption fahrenheit(QStringLiteral("fahrenheit"), QStringLiteral("Temperatures in °F."));
+    const QCommandLineOption inch(QStringLiteral("inch"), QStringLiteral("Lengths in inch."));
+    const QCommandLineOption mouse(QStringLiteral("mouse"),
+                                   QStringLiteral("Show and print the read-out of the point under X,Y."),
+                                   QStringLiteral("X,Y"));
+    parser.addOptions({record, size, xZoom, yZoom, xScroll, yScroll, fahrenheit, inch, mouse});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Furnace file, canonical text or database."));
+    parser.addPositionalArgument(QStringLiteral("OUT.png"), QStringLiteral("The picture to write."));
+    if (const auto end = Cli::ParseCommandLine(parser, name, args))
+        return end;
+    auto usage = [&](const QString &message) { return Cli::CommandUsageError(parser, name, message); };
+
+    if (parser.isSet(size) && (!ParsePair(parser.value(size), QLatin1Char('x'), o.width, o.height) || o.width < 1
+                               || o.height < 1 || o.width > 20000 || o.height > 20000))
+        return usage(QStringLiteral("--size expects WxH, each from 1 to 20000"));
+    if (parser.isSet(record)) {
+        bool ok = false;
+        o.record = parser.value(record).toInt(&ok);
+        if (!ok || o.record < 0)
+            return usage(QStringLiteral("--record expects a record number from 0"));
     }
+    for (const auto &[option, target] : {std::pair{&xZoom, &o.xZoom}, std::pair{&yZoom, &o.yZoom},
+                                         std::pair{&xScroll, &o.xScroll}, std::pair{&yScroll, &o.yScroll}}) {
+        if (!parser.isSet(*option))
+            continue;
+        bool ok = false;
+        *target = parser.value(*option).toDouble(&ok);
+        if (!ok)
+            return usage(QStringLiteral("--%1 expects a number").arg(option->names().constFirst()));
+    }
+    if (parser.isSet(mouse)) {
+        if (!ParsePair(parser.value(mouse), QLatin1Char(','), o.mouseX, o.mouseY))
+            return usage(QStringLiteral("--mouse expects X,Y"));
+        o.mouse = true;
+    }
+    o.fahrenheit = parser.isSet(fahrenheit);
+    o.inch = parser.isSet(inch);
+    const QStringList files = parser.positionalArguments();
     if (files.size() != 2)
-        return QStringLiteral("render: FILE and OUT.png expected");
+        return usage(QStringLiteral("FILE and OUT.png expected"));
     o.input = files[0];
     o.output = files[1];
-    return {};
+    return std::nullopt;
 }
 
 // Reads the firing to draw: the file itself, or record N of a database.
@@ -145,9 +149,8 @@ bool ReadFiring(const TRenderOptions &o, TKAV &kav, QString &error)
 int runRender(const QStringList &args)
 {
     TRenderOptions o;
-    const QString usage = ParseOptions(args, o);
-    if (!usage.isEmpty())
-        return Cli::UsageError(usage);
+    if (const auto end = ParseOptions(args, o))
+        return *end;
 
     // Display units for this drawing only; the GUI's settings are not read.
     Settings().UnitsTemperature = o.fahrenheit ? 1 : 0;
@@ -195,6 +198,6 @@ int runRender(const QStringList &args)
 } // namespace
 
 KAVISTO_CLI_GUI_COMMAND("render",
-                        "FILE OUT.png [--record N] [--size WxH] [--xzoom Z] [--yzoom Z] [--xscroll S] [--yscroll S] "
-                        "[--fahrenheit] [--inch] [--mouse X,Y]",
+                        "[--record N] [--size WxH] [--xzoom Z] [--yzoom Z] [--xscroll S] [--yscroll S] "
+                        "[--fahrenheit] [--inch] [--mouse X,Y] FILE OUT.png",
                         runRender);

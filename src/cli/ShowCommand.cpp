@@ -10,22 +10,23 @@
 
 #include <QJsonDocument>
 
+#include <QCommandLineParser>
+
 namespace {
 
-int runShow(const QStringList &args)
+int runShow(const QStringList &arguments)
 {
-    bool headerOnly = false;
-    QStringList files;
-    for (const QString &arg : args) {
-        if (arg == QLatin1String("--header-only") && !headerOnly)
-            headerOnly = true;
-        else if (arg.startsWith(QLatin1String("--")))
-            return Cli::UsageError(QStringLiteral("show: unknown option %1").arg(arg));
-        else
-            files.append(arg);
-    }
+    QCommandLineParser parser;
+    const QCommandLineOption headerOption(QStringLiteral("header-only"),
+                                          QStringLiteral("Read only the job and device texts and the remarks."));
+    parser.addOption(headerOption);
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Furnace file or canonical text."));
+    if (const auto end = Cli::ParseCommandLine(parser, QStringLiteral("show"), arguments))
+        return *end;
+    const bool headerOnly = parser.isSet(headerOption);
+    const QStringList files = parser.positionalArguments();
     if (files.size() != 1)
-        return Cli::UsageError(QStringLiteral("show: exactly one FILE expected"));
+        return Cli::CommandUsageError(parser, QStringLiteral("show"), QStringLiteral("exactly one FILE expected"));
 
     QByteArray bytes;
     QString error;

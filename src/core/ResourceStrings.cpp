@@ -135,6 +135,20 @@ constexpr TResStringEntry kGermanStrings[] = {
     {rszViewerZoomIn, "rszViewerZoomIn", u"Vergrößern"},
     {rszViewerFitWidth, "rszViewerFitWidth", u"Seitenbreite"},
     {rszViewerFitPage, "rszViewerFitPage", u"Ganze Seite"},
+    {rszButtonCreate, "rszButtonCreate", u"Anlegen"},
+    {rszButtonCancel, "rszButtonCancel", u"Abbrechen"},
+    {rszSetupTabDisplay, "rszSetupTabDisplay", u"Anzeige"},
+    {rszImportCountImported, "rszImportCountImported", u"%d importiert"},
+    {rszImportCountSkipped, "rszImportCountSkipped", u"%d übersprungen"},
+    {rszImportCountWithoutData, "rszImportCountWithoutData", u"%d ohne Messdaten"},
+    {rszImportSkippedFile, "rszImportSkippedFile", u"Übersprungen: %s"},
+    {rszImportReasonFewLines, "rszImportReasonFewLines", u"höchstens 10 Zeilen"},
+    {rszImportReasonNoBlock, "rszImportReasonNoBlock", u"erste Zeile ohne \"block\""},
+    {rszImportWithoutDataFile, "rszImportWithoutDataFile", u"Ohne Messdaten: %s"},
+    {rszSMenuDBRecent, "rszSMenuDBRecent", u"Zuletzt geöffnet"},
+    {rszMsgRecentMissing, "rszMsgRecentMissing", u"Die Datenbank\n\r<%s>\n\rgibt es nicht mehr; sie wurde aus der Liste entfernt."},
+    {rszSetupTabStart, "rszSetupTabStart", u"Start"},
+    {rszSetupOpenLastDatabase, "rszSetupOpenLastDatabase", u"Letzte Datenbank beim Start öffnen"},
 };
 
 QHash<int, QString> GermanTable()

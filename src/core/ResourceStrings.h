@@ -147,9 +147,23 @@ constexpr int rszViewerZoomOut = 65237;
 constexpr int rszViewerZoomIn = 65238;
 constexpr int rszViewerFitWidth = 65239;
 constexpr int rszViewerFitPage = 65240;
+constexpr int rszButtonCreate = 65270;
+constexpr int rszButtonCancel = 65271;
+constexpr int rszSetupTabDisplay = 65272;
+constexpr int rszImportCountImported = 65273;
+constexpr int rszImportCountSkipped = 65274;
+constexpr int rszImportCountWithoutData = 65275;
+constexpr int rszImportSkippedFile = 65276;
+constexpr int rszImportReasonFewLines = 65277;
+constexpr int rszImportReasonNoBlock = 65278;
+constexpr int rszImportWithoutDataFile = 65279;
+constexpr int rszSMenuDBRecent = 65280;
+constexpr int rszMsgRecentMissing = 65281;
+constexpr int rszSetupTabStart = 65282;
+constexpr int rszSetupOpenLastDatabase = 65283;
 
 constexpr int kFirstResString = 65040;
-constexpr int kLastResString = 65240;
+constexpr int kLastResString = 65283;
 
 // The text of the number in the current table (German or the loaded module);
 // empty for a number the table does not hold.

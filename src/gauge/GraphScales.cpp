@@ -116,7 +116,10 @@ void TGauge::DrawValueScales(QPainter &p, const TKAV &kav)
             m = std::min(m, x);
         }
         const int32_t x = e - fm.horizontalAdvance(column.Unit);
-        const int32_t top = s.PlotBottom - GraphRound(6 * q) - 2 * h;
+        // Two lines above the top grid line; a face taller than the 25-pixel
+        // top margin was laid out for would push the unit off the picture,
+        // so it stops at the picture's top edge.
+        const int32_t top = std::max(s.GraphRect.Top, s.PlotBottom - GraphRound(6 * q) - 2 * h);
         drawn.Unit = DrawLabel(p, fm, column.Unit, x, top, column.Colour);
         s.ReadoutRow = top;
         m = std::min(m, x);
@@ -156,6 +159,12 @@ void TGauge::DrawTimeAxis(QPainter &p, const TKAV &kav)
             text += unit; // the unit hangs right of the last label
         texts[size_t(j)] = text;
     }
+    // The right margin leaves room for a short last time with its unit; a
+    // long firing's "381:12 [min]" would run past the picture, so the last
+    // label moves left just enough to end inside it.
+    const int32_t overhang = lefts[10] + fm.horizontalAdvance(texts[10]) - s.GraphRect.Right;
+    if (!texts[10].isEmpty() && overhang > 0)
+        lefts[10] -= overhang;
 
     // On a narrow graph the labels would run into each other: then only every
     // second, fifth or the first and last label is drawn, so each stays legible.

@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "IniFileRecentDatabases.h"
 
 #ifndef KAVISTO_DATA_FROM_BIN
 #define KAVISTO_DATA_FROM_BIN "../share/kavisto"
@@ -387,6 +388,13 @@ void LoadSettings(const QRect &virtualDesktop, const QString &programPath)
     read.Integer(QStringLiteral("Options/UnitsTemperature"), settings.UnitsTemperature);
     read.Integer(QStringLiteral("Options/UnitsLenght"), settings.UnitsLenght);
     read.Boolean(QStringLiteral("Options/UseEncryption"), settings.UseEncryption);
+    for (int i = 1; i <= kRecentDatabaseCount; ++i) {
+        QString path;
+        read.Text(QStringLiteral("Files/RecentDatabase%1").arg(i), path);
+        if (!path.isEmpty() && settings.RecentDatabases.size() < kRecentDatabaseCount)
+            settings.RecentDatabases.append(path);
+    }
+    read.Boolean(QStringLiteral("Options/OpenLastDatabase"), settings.OpenLastDatabase);
 }
 
 bool SaveSettings()
@@ -414,6 +422,9 @@ bool SaveSettings()
     write.Integer(QStringLiteral("Options/UnitsLenght"), settings.UnitsLenght);
     // UseEncryption is deliberately never written: it can only be switched
     // off from outside the program.
+    for (int i = 1; i <= kRecentDatabaseCount; ++i)
+        write.Text(QStringLiteral("Files/RecentDatabase%1").arg(i), settings.RecentDatabases.value(i - 1));
+    write.Boolean(QStringLiteral("Options/OpenLastDatabase"), settings.OpenLastDatabase);
     store->sync();
     return store->status() == QSettings::NoError;
 }

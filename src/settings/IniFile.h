@@ -11,6 +11,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 struct TSettings {
     // Files
@@ -23,6 +24,8 @@ struct TSettings {
     QString ExportFile;
     QString ViewerHelpFile; // composed at every start, never read
     QString ViewerEULAFile; // composed at every start, never read
+    // The databases opened last, newest first (Files/RecentDatabase1 to 4).
+    QStringList RecentDatabases;
 
     // Position (pixels on the virtual desktop). Left and top are set by
     // LoadSettings; their defaults centre the window on the desktop.
@@ -42,6 +45,7 @@ struct TSettings {
     int UnitsTemperature = 0; // 1: °F, anything else °C
     int UnitsLenght = 0;      // 1: inch, anything else mm
     bool UseEncryption = true; // read, never written
+    bool OpenLastDatabase = false; // open the newest recent database at start
 
     // DBSearch: the search window's last criteria
     QString DBSearchUser;

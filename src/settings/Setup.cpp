@@ -5,17 +5,22 @@
 #include "settings/IniFile.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QRadioButton>
 
 TfrmSetup *frmSetup = nullptr;
 
 namespace {
 
-// The caption is a small one, so a 156-pixel client area makes the window
-// 180 pixels high.
-constexpr int kClientWidth = 210;
-constexpr int kClientHeight = 156;
+// The display tab keeps the original 210 x 156 panel; the tabs and the
+// button row around it give the window its size.
+constexpr int kPanelWidth = 210;
+constexpr int kPanelHeight = 156;
 constexpr int kFontPixelHeight = 11;
 
 QButtonGroup *MakeRadioGroup(QObject *owner, std::initializer_list<QRadioButton *> items)
@@ -55,10 +60,12 @@ TfrmSetup::TfrmSetup(QWidget *parent)
     ui->rgDisplayTemperatureAs->setTitle(LoadResString(rszSetupTemperatureUnit));
     ui->rgDisplayLengthAs->setTitle(LoadResString(rszSetupLengthUnit));
 
-    setFixedSize(kClientWidth, kClientHeight);
-    ui->pnlMain->setGeometry(0, 0, kClientWidth, kClientHeight);
+    // The panel is at least its design size and fills its tab when another
+    // tab needs more width; its group stays centred (see eventFilter).
+    ui->pnlMain->setMinimumSize(kPanelWidth, kPanelHeight);
+    ui->pnlMain->installEventFilter(this);
     CenterHorizontallyIn(ui->pnlMain, ui->rgDisplayTemperatureAs);
-    CenterHorizontallyIn(ui->pnlMain, ui->btnOk);
+    BuildTabsAndButtons();
 
     ui->rbTemperatureCelsius->setText(UnitItem(rszUnitCelsius));
     ui->rbTemperatureFahrenheit->setText(UnitItem(rszUnitFahrenheit));
@@ -79,9 +86,66 @@ TfrmSetup::TfrmSetup(QWidget *parent)
     FSliderItems = MakeRadioGroup(this, {ui->rbSliderGraph, ui->rbSliderWindow});
 
     connect(ui->btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(FCancel, &QPushButton::clicked, this, &TfrmSetup::Cancel);
 
     if (!frmSetup)
         frmSetup = this;
+}
+
+void TfrmSetup::BuildTabsAndButtons()
+{
+    // Each group of settings gets a tab of its own; the first one is the
+    // display panel of the design.
+    FTabs = new QTabWidget(this);
+    FTabs->setObjectName(QStringLiteral("tabOptions"));
+    FTabs->addTab(ui->pnlMain, LoadResString(rszSetupTabDisplay));
+
+    auto *start = new QWidget;
+    start->setObjectName(QStringLiteral("tabStart"));
+    FOpenLastDatabase = new QCheckBox(LoadResString(rszSetupOpenLastDatabase), start);
+    FOpenLastDatabase->setObjectName(QStringLiteral("cbOpenLastDatabase"));
+    auto *startLayout = new QVBoxLayout(start);
+    startLayout->addWidget(FOpenLastDatabase);
+    startLayout->addStretch(1);
+    FTabs->addTab(start, LoadResString(rszSetupTabStart));
+
+    FCancel = new QPushButton(LoadResString(rszButtonCancel), this);
+    FCancel->setObjectName(QStringLiteral("btnCancel"));
+    FCancel->setAutoDefault(false);
+    ui->btnOk->setParent(this);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ui->btnOk);
+    buttons->addWidget(FCancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(FTabs);
+    layout->addLayout(buttons);
+}
+
+void TfrmSetup::Cancel()
+{
+    FCancelled = true;
+    reject();
+}
+
+bool TfrmSetup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->pnlMain && event->type() == QEvent::Resize)
+        CenterHorizontallyIn(ui->pnlMain, ui->rgDisplayTemperatureAs);
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmSetup::keyPressEvent(QKeyEvent *event)
+{
+    // Escape is Abbrechen; the close box still takes the values over.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Cancel();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 TfrmSetup::~TfrmSetup()
@@ -124,12 +188,15 @@ void TfrmSetup::setVisible(bool visible)
 
 void TfrmSetup::FormShow()
 {
+    FCancelled = false;
+    FTabs->setCurrentIndex(0);
     TSettings &settings = Settings();
     move(settings.SetupLeft, settings.SetupTop);
     SetItemIndex(FSliderItems, settings.SliderDirection);
     SetItemIndex(FTemperatureItems, settings.UnitsTemperature);
     SetItemIndex(FLengthItems, settings.UnitsLenght);
     ui->cbUseEncryption->setChecked(settings.UseEncryption);
+    FOpenLastDatabase->setChecked(settings.OpenLastDatabase);
 }
 
 void TfrmSetup::FormHide()
@@ -140,8 +207,11 @@ void TfrmSetup::FormHide()
     settings.SetupLeft = frame.left();
     settings.SetupHeight = frame.height();
     settings.SetupWidth = frame.width();
+    if (FCancelled)
+        return;
     settings.UnitsTemperature = ItemIndex(FTemperatureItems);
     settings.UnitsLenght = ItemIndex(FLengthItems);
     settings.SliderDirection = ItemIndex(FSliderItems);
     settings.UseEncryption = ui->cbUseEncryption->isChecked();
+    settings.OpenLastDatabase = FOpenLastDatabase->isChecked();
 }

@@ -1,12 +1,16 @@
 #pragma once
-// The options window: the temperature unit the user can choose, and three
-// settings (length unit, slider direction, encryption) that it carries in
-// controls that are never shown. It copies the settings into its controls
-// each time it is shown and back each time it is hidden.
+// The options window: on its first tab the temperature unit the user can
+// choose, and three settings (length unit, slider direction, encryption) that
+// it carries in controls that are never shown; further tabs hold the settings
+// added since. It copies the settings into its controls each time it is shown
+// and back each time it is hidden, unless the user cancelled.
 
 #include <QDialog>
 
 class QButtonGroup;
+class QCheckBox;
+class QPushButton;
+class QTabWidget;
 namespace Ui { class TfrmSetup; }
 
 class TfrmSetup : public QDialog {
@@ -22,7 +26,13 @@ public:
     static int ItemIndex(const QButtonGroup *group);
     static void SetItemIndex(QButtonGroup *group, int index);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void BuildTabsAndButtons();
+    void Cancel();
     void FormShow();
     void FormHide();
 
@@ -30,6 +40,10 @@ private:
     QButtonGroup *FTemperatureItems;
     QButtonGroup *FLengthItems;
     QButtonGroup *FSliderItems;
+    QTabWidget *FTabs = nullptr;
+    QPushButton *FCancel = nullptr;
+    QCheckBox *FOpenLastDatabase = nullptr;
+    bool FCancelled = false; // closed with Abbrechen or Escape: nothing is taken over
 };
 
 // The one options window of the program, created at start-up; null before.

@@ -1,8 +1,10 @@
 #include "DialogService.h"
 
+#include "core/ResourceStrings.h"
+
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPushButton>
 
@@ -88,8 +90,11 @@ public:
             dialog.setFileMode(QFileDialog::ExistingFile);
         else
             dialog.setFileMode(QFileDialog::AnyFile);
-        if (!request.FileName.contains(QLatin1Char('*')))
-            dialog.selectFile(request.FileName);
+        if (!request.AcceptLabel.isEmpty())
+            dialog.setLabelText(QFileDialog::Accept, request.AcceptLabel);
+        // A pattern such as "*.dat" goes into the name field as it is: the user
+        // sees what is expected, and accepting it filters the folder.
+        dialog.selectFile(request.FileName);
         if (dialog.exec() != QDialog::Accepted)
             return {};
         return dialog.selectedFiles();
@@ -103,16 +108,19 @@ public:
 
     bool PrinterSetup(QWidget *parent, QPrinter &printer) override
     {
-        // Choosing the printer and its options without printing yet.
+        // Choosing the printer, paper and orientation without printing yet.
+        // Printing to a PDF file stays offered: on a machine without a
+        // printer it is the only choice there is.
         QPrintDialog dialog(&printer, parent);
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        dialog.setWindowTitle(LoadResString(rszSMenuDBPrinterSetup));
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        return dialog.exec() == QDialog::Accepted;
-    }
-
-    bool PageSetup(QWidget *parent, QPrinter &printer) override
-    {
-        QPageSetupDialog dialog(&printer, parent);
+        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+        // Its accept button would say "Print", but accepting only keeps the choice.
+        if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
+            if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
+                ok->setText(QStringLiteral("OK"));
+        }
         return dialog.exec() == QDialog::Accepted;
     }
 };

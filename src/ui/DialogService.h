@@ -24,6 +24,7 @@ struct TFileDialogRequest {
     QString FileName;       // preset file name, may be a pattern like "*.dat"
     QString DefaultExt;     // e.g. "*.dat"
     QString Filter;         // description|pattern pairs joined by "|"
+    QString AcceptLabel;    // the accept button's text; empty: the dialog's own
     bool FileMustExist = true;
     bool MultiSelect = false;
 };
@@ -42,7 +43,6 @@ public:
     // True when the user confirmed; the printer carries the choices.
     virtual bool Print(QWidget *parent, QPrinter &printer) = 0;
     virtual bool PrinterSetup(QWidget *parent, QPrinter &printer) = 0;
-    virtual bool PageSetup(QWidget *parent, QPrinter &printer) = 0;
 };
 
 // The service in use; the Qt dialogs unless a test installed another one.

@@ -200,6 +200,10 @@ void TfrmKAVMain::FormShow()
     // Filling the edit fields is no edit by the user.
     FDataRecordChanged = false;
     ScaleChange();
+    // After the window is up, so that a note about a missing database has
+    // the window behind it.
+    if (Settings().OpenLastDatabase)
+        QMetaObject::invokeMethod(this, &TfrmKAVMain::OpenLastDatabaseAtStart, Qt::QueuedConnection);
 }
 
 void TfrmKAVMain::closeEvent(QCloseEvent *event)

@@ -26,10 +26,12 @@ namespace Ui { class TfrmKAVMain; }
 
 class QFileSystemWatcher;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QTimer;
 class TDebugTarget;
 struct TFileDialogRequest;
+class TImportSummary;
 
 // The firing data set of the record on screen, for the whole run.
 extern TKAV CurrentKAV;
@@ -145,8 +147,11 @@ private:
     // Database command helpers (MainDatabase.cpp)
     void ConnectDatabaseEvents();
     void OpenDatabase(int APurpose);
+    bool OpenDatabaseFile(const QString &fileName, TKAVDataBase::TOpenMode mode);
     void CloseSearchWindow();
     void ShowDataBaseFile();
+    void ImportFiles(const QStringList &files, TImportSummary &summary);
+    void ShowImportSummary(const TImportSummary &summary);
     void SetEditMenuEnabled(bool enabled);
 
     // Database lock and read-only mode (MainDatabaseLock.cpp)
@@ -157,6 +162,12 @@ private:
     void WatchIndex(bool watch);
     void IndexChangedOnDisk();
     void ReloadChangedIndex();
+
+    // The recently opened databases (MainRecentDatabases.cpp)
+    void CreateRecentMenu();
+    void UpdateRecentMenu();
+    void OpenRecentDatabase(const QString &path);
+    void OpenLastDatabaseAtStart();
 
     // Record view helpers
     void HideProgramPanels();
@@ -170,10 +181,12 @@ private:
     void SetUpGraphArea();
     void PlaceGraphControls();
     void FitVelkoraPanel();
+    void WidenLeftHalfFor(int contentWidth);
     void DrawGraphBitmapIntoImage();
     bool IsDragSource(const QObject *object) const;
 
     Ui::TfrmKAVMain *ui;
+    QMenu *FRecentMenu = nullptr;
     TDragData FDragData;
     TDebugTarget *FDbg = nullptr;
     TLineList FProcessDataList;

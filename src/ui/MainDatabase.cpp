@@ -11,10 +11,13 @@
 
 #include "DialogService.h"
 #include "PrintWindow.h"
+#include "core/DebugChannel.h"
+#include "core/ImportSummary.h"
 #include "core/ResourceStrings.h"
 #include "database/FileStore.h"
 #include "processdata/ProcessData.h"
 #include "settings/IniFile.h"
+#include "settings/IniFileRecentDatabases.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,9 +26,6 @@
 #include <QPrinter>
 
 namespace {
-
-// Files of this many lines or fewer are no process-data files.
-constexpr int kMinimumImportLines = 11;
 
 // The printer chosen in the printer set-up serves every later print.
 QPrinter &SharedPrinter()
@@ -51,16 +51,11 @@ QStringList MemoLines(const QString &text)
     return lines;
 }
 
-bool IsProcessDataText(const TLineViews &lines)
-{
-    return lines.size() >= kMinimumImportLines
-        && lines[0].contains(QLatin1String("block"), Qt::CaseSensitive);
-}
-
 } // namespace
 
 void TfrmKAVMain::ConnectDatabaseEvents()
 {
+    CreateRecentMenu();
     FKAVDatabase.SetErrorSink(&FErrorSink);
     connect(ui->mnSMenuDBNew, &QAction::triggered, this, &TfrmKAVMain::mnSMenuDBNewClick);
     connect(ui->mnSMenuDBOpen, &QAction::triggered, this, &TfrmKAVMain::mnSMenuDBOpenClick);
@@ -172,6 +167,7 @@ void TfrmKAVMain::HaveDBAction(bool HaveDB)
     ui->mnSMenuDBClose->setEnabled(HaveDB);
     ui->mnSMenuImportProcessData->setEnabled(HaveDB && !FReadOnly);
     ui->mnSMenuHandleDelete->setEnabled(!FReadOnly);
+    UpdateRecentMenu();
     DoDBSelectAction();
 }
 
@@ -196,6 +192,8 @@ void TfrmKAVMain::PrepareFileDialog(TFileDialogRequest &ADialog, int APurpose)
         ADialog.DefaultExt = QStringLiteral("*.dat");
         ADialog.Filter = joined(rszFilterDatabase);
         ADialog.FileMustExist = APurpose == 0;
+        if (APurpose == 1)
+            ADialog.AcceptLabel = LoadResString(rszButtonCreate);
         break;
     case 2:
         ADialog.Title = LoadResString(rszDialogTitleImport);
@@ -244,20 +242,27 @@ void TfrmKAVMain::OpenDatabase(int APurpose)
     const QStringList files = Dialogs().OpenFiles(this, request);
     if (files.isEmpty())
         return;
+    // Only the new-database command creates; a file that disappeared after
+    // the dialog is an error, not a new database.
+    OpenDatabaseFile(files.first(),
+                     APurpose == 1 ? TKAVDataBase::TOpenMode::Create : TKAVDataBase::TOpenMode::Write);
+}
+
+bool TfrmKAVMain::OpenDatabaseFile(const QString &fileName, TKAVDataBase::TOpenMode mode)
+{
+    CloseSearchWindow();
     // Writing needs the database's lock; without it the user may still read.
     LeaveOpenDatabase();
-    if (!TakeDatabaseLock(files.first())) {
+    if (!TakeDatabaseLock(fileName)) {
         ApplyWriteAccess();
         HaveDBAction(false);
-        return;
+        return false;
     }
+    // Read-only creates nothing.
+    if (FReadOnly)
+        mode = TKAVDataBase::TOpenMode::Read;
     const int shownBefore = FErrorSink.ShownCount();
-    // Only the new-database command creates; a file that disappeared after
-    // the dialog is an error, not a new database. Read-only creates nothing.
-    const TKAVDataBase::TOpenMode mode = FReadOnly ? TKAVDataBase::TOpenMode::Read
-        : APurpose == 1                            ? TKAVDataBase::TOpenMode::Create
-                                                   : TKAVDataBase::TOpenMode::Write;
-    if (!FKAVDatabase.OpenDB(files.first(), mode)) {
+    if (!FKAVDatabase.OpenDB(fileName, mode)) {
         // Say why ((2012) or (2014)) unless the database has shown it already;
         // the program stays without a database.
         const QString &error = FKAVDatabase.OpenError();
@@ -267,20 +272,24 @@ void TfrmKAVMain::OpenDatabase(int APurpose)
         ReleaseDatabaseLock();
         ApplyWriteAccess();
         HaveDBAction(false);
-        return;
+        return false;
     }
     // A database made just now in a new folder is locked once it exists.
-    if (!FDatabaseLock && !FReadOnly && !TakeDatabaseLock(files.first())) {
+    if (!FDatabaseLock && !FReadOnly && !TakeDatabaseLock(fileName)) {
         FKAVDatabase.Clear();
         ApplyWriteAccess();
         HaveDBAction(false);
-        return;
+        return false;
     }
     Settings().DatabasePath = FKAVDatabase.PathName();
     Settings().DatabaseFile = FKAVDatabase.FileName();
     ApplyWriteAccess();
+    RememberRecentDatabase(Settings().RecentDatabases,
+                           QDir(FKAVDatabase.PathName()).filePath(FKAVDatabase.FileName()));
+    ui->lblImportSummary->clear();
     HaveDBAction(true);
     ReadDBRecord(0);
+    return true;
 }
 
 void TfrmKAVMain::mnSMenuDBNewClick()
@@ -302,6 +311,7 @@ void TfrmKAVMain::mnSMenuDBCloseClick()
     ReleaseDatabaseLock();
     ApplyWriteAccess();
     CurrentKAV.Clear();
+    ui->lblImportSummary->clear();
     HaveDBAction(false);
     ReadDBRecord(0);
 }
@@ -315,6 +325,16 @@ void TfrmKAVMain::mnSMenuImportProcessDataClick()
     TFileDialogRequest request;
     PrepareFileDialog(request, 2);
     const QStringList files = Dialogs().OpenFiles(this, request);
+    if (files.isEmpty())
+        return;
+    // However the run ends, the user learns what became of the files so far.
+    TImportSummary summary;
+    ImportFiles(files, summary);
+    ShowImportSummary(summary);
+}
+
+void TfrmKAVMain::ImportFiles(const QStringList &files, TImportSummary &summary)
+{
     for (const QString &fileName : files) {
         if (!SaveChangedDBRecord())
             return;
@@ -332,8 +352,10 @@ void TfrmKAVMain::mnSMenuImportProcessDataClick()
         {
             const TLineViews lines(std::move(bytes));
             FProcessDataList.Encoding = lines.Encoding;
-            if (!IsProcessDataText(lines))
+            if (const auto reason = ImportSkipReason(lines)) {
+                summary.AddSkipped(QFileInfo(fileName).fileName(), *reason);
                 continue;
+            }
             ReadProcessData(lines, CurrentKAV);
         }
         ShowRecordFields(CurrentKAV);
@@ -349,9 +371,18 @@ void TfrmKAVMain::mnSMenuImportProcessDataClick()
             ReadDBRecord(FKAVDatabase.ActualRecord());
             return;
         }
+        summary.AddImported(QFileInfo(fileName).fileName(),
+                            CurrentKAV.BurnDataPoints.Count() > 0 || CurrentKAV.BurnProgramSteps.Count() > 0);
         ShowDataBaseFile();
         DoDBSelectAction();
     }
+}
+
+void TfrmKAVMain::ShowImportSummary(const TImportSummary &summary)
+{
+    ui->lblImportSummary->setText(summary.StatusText());
+    for (const QString &line : summary.DetailLines())
+        DebugChannel(TDebugModule::Main).Write(line);
 }
 
 void TfrmKAVMain::mnSMenuHandleDeleteClick()
@@ -394,9 +425,9 @@ void TfrmKAVMain::sbtnRightAllClick()
 
 void TfrmKAVMain::mnSMenuDBPrinterSetupClick()
 {
-    // Paper, orientation and margins chosen here serve every later print; the
-    // printer itself is chosen in the print dialog.
-    Dialogs().PageSetup(this, SharedPrinter());
+    // The printer, paper and orientation chosen here stay in the shared
+    // printer and serve every later print; nothing is printed now.
+    Dialogs().PrinterSetup(this, SharedPrinter());
 }
 
 void TfrmKAVMain::mnSMenuDBPrintClick()

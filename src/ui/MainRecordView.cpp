@@ -334,6 +334,24 @@ void TfrmKAVMain::ShowVelkoraProgram()
     FitVelkoraPanel();
 }
 
+void TfrmKAVMain::WidenLeftHalfFor(int contentWidth)
+{
+    // The left half starts narrower than it may be; when a program panel
+    // needs more room it grows, up to its maximum, rather than showing a
+    // scroll bar under cut-off columns. It does not shrink back by itself,
+    // so paging through records does not make the graph jump.
+    const int missing = contentWidth - ui->sbData->viewport()->width();
+    QList<int> sizes = ui->Splitter1->sizes();
+    if (missing <= 0 || sizes.size() != 2)
+        return;
+    const int left = qMin(sizes[0] + missing, ui->pnlLeft->maximumWidth());
+    if (left <= sizes[0])
+        return;
+    sizes[1] -= left - sizes[0];
+    sizes[0] = left;
+    ui->Splitter1->setSizes(sizes);
+}
+
 void TfrmKAVMain::FitVelkoraPanel()
 {
     // The panel fills the program area, at least as wide as its design and
@@ -341,16 +359,21 @@ void TfrmKAVMain::FitVelkoraPanel()
     // captions take what is left.
     QWidget *area = ui->sbDataContents;
     QWidget *columns[] = {ui->pnlVkrVal1, ui->pnlVkrVal2, ui->pnlVkrVal3};
+    // Every column's labels stand 2 pixels in from its left edge and end 2
+    // before its right one; a value field adds its 1-pixel frame on each
+    // side. Beyond that no pixel is spent, so that the long captions of the
+    // sintering program still fit beside the three value columns.
     int columnWidth = 38;
     for (QWidget *column : columns)
-        columnWidth = qMax(columnWidth, WidestText(column) + 8);
-    const int unitWidth = qMax(40, WidestText(ui->pnlVkrUnits) + 6);
-    const int captionWidth = WidestText(ui->pnlVelkora) + 8;
+        columnWidth = qMax(columnWidth, WidestText(column) + 6);
+    const int unitWidth = qMax(40, WidestText(ui->pnlVkrUnits) + 4);
+    const int captionWidth = WidestText(ui->pnlVelkora) + 5;
     const int needed = captionWidth + 3 * columnWidth + 2 + unitWidth;
     const int height = ui->pnlVkrUnits->height();
     const int minimumWidth = kVelkoraLeft + qMax(kVelkoraWidth, needed);
     if (!ui->pnlVelkora->isVisibleTo(this))
         return;
+    WidenLeftHalfFor(minimumWidth);
     area->setMinimumSize(minimumWidth, height + 2 * kPanelTop);
     const int width = qMax(minimumWidth, area->width()) - kVelkoraLeft;
     ui->pnlVelkora->setGeometry(kVelkoraLeft, kPanelTop, width, qMax(height, area->height() - kPanelTop));

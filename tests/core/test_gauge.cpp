@@ -504,7 +504,9 @@ private slots:
             if (c + 1 < columns.size())
                 QCOMPARE(columns[c + 1].RightEdge, left - 3); // three pixels left of the widest label
         }
-        QCOMPARE(s.ReadoutRow, s.PlotBottom - int(std::nearbyint(s.PlotHeight)) - 2 * h);
+        // Two lines above the top grid line, but never above the picture.
+        QCOMPARE(s.ReadoutRow, std::max(s.GraphRect.Top, s.PlotBottom - int(std::nearbyint(s.PlotHeight)) - 2 * h));
+        QVERIFY(s.ReadoutRow >= s.GraphRect.Top);
         // The labels are drawn in their quantity's colour.
         QCOMPARE(columns[0].Labels[6].Colour, QColor(255, 0, 0));
         QCOMPARE(columns[3].Labels[6].Colour, QColor(128, 0, 0));

@@ -8,6 +8,7 @@
 #include "Startup.h"
 #include "core/ResourceStrings.h"
 #include "settings/IniFile.h"
+#include "QtWarningGuard.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
@@ -31,6 +32,9 @@ public:
     // button is pressed.
     std::deque<TMessageButton> Answers;
     std::vector<TRecordedMessage> Messages;
+    // Answers for the next file dialogs, in order; without one it is cancelled.
+    std::deque<QStringList> FileAnswers;
+    std::vector<TFileDialogRequest> FileRequests;
 
     TMessageButton Message(QWidget *, TMessageKind kind, const QString &text, TMessageButtons buttons,
                            TMessageButton defaultButton) override
@@ -42,10 +46,17 @@ public:
         Answers.pop_front();
         return answer;
     }
-    QStringList OpenFiles(QWidget *, const TFileDialogRequest &) override { return {}; }
+    QStringList OpenFiles(QWidget *, const TFileDialogRequest &request) override
+    {
+        FileRequests.push_back(request);
+        if (FileAnswers.empty())
+            return {};
+        const QStringList answer = FileAnswers.front();
+        FileAnswers.pop_front();
+        return answer;
+    }
     bool Print(QWidget *, QPrinter &) override { return false; }
     bool PrinterSetup(QWidget *, QPrinter &) override { return false; }
-    bool PageSetup(QWidget *, QPrinter &) override { return false; }
 };
 
 // A fresh private settings folder for one test; German string table.

@@ -54,7 +54,6 @@ public:
     }
     bool Print(QWidget *, QPrinter &) override { return false; }
     bool PrinterSetup(QWidget *, QPrinter &) override { return false; }
-    bool PageSetup(QWidget *, QPrinter &) override { return false; }
 };
 
 // Stands in for the desktop: records what would have been opened.

@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 namespace {
@@ -50,6 +52,42 @@ QPoint PlotMiddle(double fraction = 0.5)
     return QPoint(state.PlotLeft + int(state.PlotWidth * fraction), state.PlotTop + state.PlotHeight / 2);
 }
 
+// The handle of a slider, in the slider's own coordinates, as its style
+// draws it.
+QRect SliderHandle(QSlider *slider)
+{
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.upsideDown = slider->orientation() == Qt::Horizontal
+                            ? slider->invertedAppearance() != (slider->layoutDirection() == Qt::RightToLeft)
+                            : !slider->invertedAppearance();
+    option.tickPosition = slider->tickPosition();
+    option.tickInterval = slider->tickInterval();
+    option.pageStep = slider->pageStep();
+    option.singleStep = slider->singleStep();
+    return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+}
+
+// Presses the left button on the slider's handle, moves to the given point
+// with the button held and releases it there, as a user drags.
+void DragHandle(QSlider *slider, QPoint to)
+{
+    const QPoint from = SliderHandle(slider).center();
+    QTest::mousePress(slider, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at = from + (to - from) * step / 4;
+        QMouseEvent move(QEvent::MouseMove, at, slider->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(slider, &move);
+    }
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, to);
+}
+
 } // namespace
 
 class TestGraphView : public QObject {
@@ -57,7 +95,11 @@ class TestGraphView : public QObject {
     std::unique_ptr<TPrivateSettings> FSettings;
 
 private slots:
-    void init() { FSettings = std::make_unique<TPrivateSettings>(); }
+    void init()
+    {
+        FailOnQtWarnings();
+        FSettings = std::make_unique<TPrivateSettings>();
+    }
     void cleanup() { FSettings.reset(); }
 
     void graphDrawnOverGradient()
@@ -120,6 +162,75 @@ private slots:
         for (const QPoint &p : {QPoint(0, 0), QPoint(100, 40), QPoint(bitmap.width() - 1, 60)})
             QCOMPARE(QColor(picture.pixel(p + QPoint(0, area.Top))), QColor(bitmap.pixel(p)));
         QVERIFY(Gauge().GraphValid);
+    }
+
+    void verticalZoomHandleStartsAtTheBottom()
+    {
+        TGraphFixture graph;
+        auto *y = graph.Get<QSlider>("tbYScale");
+        const QRect handle = SliderHandle(y);
+        QVERIFY2(handle.center().y() > y->height() / 2, "zoom 1 lies at the bottom of the bar");
+        QCOMPARE(graph.Get<QLineEdit>("edZoomY")->text(), QStringLiteral("1x"));
+    }
+
+    void verticalZoomByDrag_data()
+    {
+        QTest::addColumn<bool>("fromTop");
+        QTest::addColumn<bool>("toTop");
+        QTest::addColumn<QString>("zoomText");
+        QTest::newRow("bottom to top zooms in fully") << false << true << "10x";
+        QTest::newRow("top to bottom zooms out fully") << true << false << "1x";
+        QTest::newRow("bottom to bottom stays") << false << false << "1x";
+    }
+    void verticalZoomByDrag()
+    {
+        QFETCH(bool, fromTop);
+        QFETCH(bool, toTop);
+        QFETCH(QString, zoomText);
+        TGraphFixture graph;
+        graph.ShowExample("ceramic-one-rise.dat");
+        auto *y = graph.Get<QSlider>("tbYScale");
+        if (fromTop)
+            DragHandle(y, QPoint(y->width() / 2, 0));
+        DragHandle(y, QPoint(y->width() / 2, toTop ? 0 : y->height() - 1));
+        QCOMPARE(graph.Get<QLineEdit>("edZoomY")->text(), zoomText);
+        QCOMPARE(Gauge().GraphState.YZoom, zoomText.chopped(1).toDouble());
+        const QRect handle = SliderHandle(y);
+        QCOMPARE(handle.center().y() < y->height() / 2, toTop);
+    }
+
+    void verticalZoomByKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QString>("zoomText");
+        QTest::addColumn<bool>("handleRises");
+        QTest::newRow("up zooms in") << int(Qt::Key_Up) << 1 << "2x" << true;
+        QTest::newRow("page up zooms in") << int(Qt::Key_PageUp) << 3 << "4x" << true;
+        QTest::newRow("home is the top") << int(Qt::Key_Home) << 1 << "10x" << true;
+        QTest::newRow("down at zoom 1 stays") << int(Qt::Key_Down) << 1 << "1x" << false;
+        QTest::newRow("page down at zoom 1 stays") << int(Qt::Key_PageDown) << 1 << "1x" << false;
+    }
+    void verticalZoomByKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, presses);
+        QFETCH(QString, zoomText);
+        QFETCH(bool, handleRises);
+        TGraphFixture graph;
+        auto *y = graph.Get<QSlider>("tbYScale");
+        const int before = SliderHandle(y).center().y();
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(y, Qt::Key(key));
+        QCOMPARE(graph.Get<QLineEdit>("edZoomY")->text(), zoomText);
+        QCOMPARE(SliderHandle(y).center().y() < before, handleRises);
+
+        // The opposite key brings the handle back down step by step.
+        if (handleRises && key != Qt::Key_Home) {
+            for (int i = 0; i < presses; ++i)
+                QTest::keyClick(y, key == Qt::Key_Up ? Qt::Key_Down : Qt::Key_PageDown);
+            QCOMPARE(graph.Get<QLineEdit>("edZoomY")->text(), QStringLiteral("1x"));
+        }
     }
 
     void zoomAndScroll_data()

@@ -2,6 +2,8 @@
 // as a user would: menu entries and buttons, with the dialogs answered by a
 // script. Every test works in its own folder with its own settings.
 #include "Main.h"
+#include "QtWarningGuard.h"
+#include "Startup.h"
 #include "DialogService.h"
 #include "TestSupport.h"
 #include "core/ResourceStrings.h"
@@ -72,15 +74,14 @@ public:
         printer.setOutputFileName(PrintToPdf);
         return true;
     }
-    bool PrinterSetup(QWidget *, QPrinter &) override { return true; }
-    // The page set-up turns the page to landscape.
-    bool PageSetup(QWidget *, QPrinter &printer) override
+    // The printer set-up turns the page to landscape.
+    bool PrinterSetup(QWidget *, QPrinter &printer) override
     {
-        ++PageSetups;
+        ++PrinterSetups;
         printer.setPageOrientation(QPageLayout::Landscape);
         return true;
     }
-    int PageSetups = 0;
+    int PrinterSetups = 0;
 };
 
 // A furnace file: job texts, one remark, a ceramic program holding at
@@ -194,8 +195,13 @@ class TestMainDatabase : public QObject {
     }
 
 private slots:
+    // The window's pictures are compiled into the user-interface library;
+    // without registering them every window logs a missing picture.
+    void initTestCase() { InitKavistoResources(); }
+
     void init()
     {
+        FailOnQtWarnings();
         FDir = std::make_unique<QTemporaryDir>();
         QVERIFY(FDir->isValid());
         TestSupport::UsePrivateSettings();
@@ -840,7 +846,7 @@ private slots:
 
         // The printer set-up serves the next print.
         Action(FWindow.get(), "mnSMenuDBPrinterSetup")->trigger();
-        QCOMPARE(FDialogs.PageSetups, 1);
+        QCOMPARE(FDialogs.PrinterSetups, 1);
         const QString landscape = Path(QStringLiteral("landscape.pdf"));
         FDialogs.PrintToPdf = landscape;
         Action(FWindow.get(), "mnSMenuDBPrint")->trigger();

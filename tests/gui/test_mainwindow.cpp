@@ -133,6 +133,7 @@ public:
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
+    void init() { FailOnQtWarnings(); }
     void startupState()
     {
         TPrivateSettings settings;
@@ -439,6 +440,11 @@ private slots:
         widget.resize(50, 50);
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        // The press never returns normally, so the test library notes that
+        // nobody accepted it; that is the fault this test provokes.
+        const char *unaccepted = "Mouse event \"MousePress\" not accepted by receiving widget";
+        QTest::ignoreMessage(QtWarningMsg, unaccepted);
+        QTest::ignoreMessage(QtWarningMsg, unaccepted);
         QTest::mousePress(&widget, Qt::LeftButton);
         QCOMPARE(dialogs.Messages.size(), size_t(1));
         QCOMPARE(dialogs.Messages[0].Kind, TMessageKind::Error);

@@ -1,5 +1,6 @@
 // Printing the window image: one page, scaled to fit with its aspect ratio,
 // at the top left of the printable area, printed at least 768 pixels high.
+#include "QtWarningGuard.h"
 #include "ui/PrintWindow.h"
 
 #include <QLabel>
@@ -59,6 +60,7 @@ QRect BlueArea(const QImage &page)
 class TestPrintWindow : public QObject {
     Q_OBJECT
 private slots:
+    void init() { FailOnQtWarnings(); }
     void printsOnePageScaledAtTopLeft_data()
     {
         QTest::addColumn<int>("width");

@@ -1,4 +1,5 @@
 // Qt's own dialogs (file, print, page set-up) speak the interface language.
+#include "QtWarningGuard.h"
 #include "Language.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 class TestQtDialogLanguage : public QObject {
     Q_OBJECT
 private slots:
+    void init() { FailOnQtWarnings(); }
     void dialogTexts_data()
     {
         QTest::addColumn<QString>("code");

@@ -49,7 +49,6 @@ public:
     }
     bool Print(QWidget *, QPrinter &) override { return false; }
     bool PrinterSetup(QWidget *, QPrinter &) override { return false; }
-    bool PageSetup(QWidget *, QPrinter &) override { return false; }
 };
 
 QString fixture(const QString &name)

@@ -100,6 +100,7 @@ class TestRecordView : public QObject {
 private slots:
     void init()
     {
+        FailOnQtWarnings();
         FSettings = std::make_unique<TPrivateSettings>();
         QLocale::setDefault(QLocale::c());
     }
@@ -245,12 +246,34 @@ private slots:
             QCOMPARE(view.Text(qPrintable(expected[i])) + " " + expected[i], expected[i + 1] + " " + expected[i]);
     }
 
+    // A ramp of no duration has no rate: the field says "---", in either
+    // unit, and never shows the 0 that stands behind it as a number.
+    void slewRateWithoutDuration_data()
+    {
+        QTest::addColumn<int>("units");
+        QTest::addColumn<QStringList>("program");
+        QTest::addColumn<QString>("field");
+        const QStringList firstRise = {"400;400;90;0;0;0;0", "400;930;0;0;0;0;4", "930;930;60;0;0;0;8"};
+        const QStringList secondRise = kOneRise + QStringList{"930;950;0;0;0;0;4", "950;1000;0;80;0;0;5",
+                                                              "1000;1050;0;80;0;0;6", "1050;1050;45;80;0;0;11",
+                                                              "1050;1050;30;0;0;0;12"};
+        const QStringList sintering = {"20;900;0;0;0;0;101", "900;900;1800;0;100;0;102"};
+        for (int units : {0, 1}) {
+            const char *unit = units ? "°F" : "°C";
+            QTest::addRow("first rise, %s", unit) << units << firstRise << "lblValSlewRate";
+            QTest::addRow("second rise, %s", unit) << units << secondRise << "lblValSlewRate2";
+            QTest::addRow("sintering, %s", unit) << units << sintering << "lblVkrValSlewRate1";
+        }
+    }
     void slewRateWithoutDuration()
     {
-        // A ramp of no duration has no rate.
+        QFETCH(int, units);
+        QFETCH(QStringList, program);
+        QFETCH(QString, field);
         TViewFixture view;
-        view.Show(Record({"400;400;90;0;0;0;0", "400;930;0;0;0;0;4", "930;930;60;0;0;0;8"}));
-        QCOMPARE(view.Text("lblValSlewRate"), QStringLiteral("---"));
+        view.SetTemperatureUnits(units);
+        view.Show(Record(program));
+        QCOMPARE(view.Text(qPrintable(field)), QStringLiteral("---"));
     }
 
     void pressureUsesTheDecimalSeparator()

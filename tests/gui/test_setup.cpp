@@ -1,5 +1,6 @@
 // The options window: captions, the visible and the carried controls, and
 // the copying of the settings into the controls on show and back on hide.
+#include "QtWarningGuard.h"
 #include "settings/Setup.h"
 #include "settings/IniFile.h"
 #include "TestSupport.h"
@@ -9,6 +10,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -43,6 +45,7 @@ T *Child(QWidget &window, const char *name)
 class TestSetup : public QObject {
     Q_OBJECT
 private slots:
+    void init() { FailOnQtWarnings(); }
     void initTestCase() { TestSupport::UsePrivateSettings(); }
 
     void captionsAndLayout()
@@ -65,17 +68,27 @@ private slots:
         auto *panel = Child<QWidget>(window, "pnlMain");
         auto *ok = Child<QPushButton>(window, "btnOk");
         QCOMPARE(ok->text(), QStringLiteral("OK"));
-        QCOMPARE(window.width(), 210);
-        QCOMPARE(panel->geometry(), window.rect());
-        QCOMPARE(temperature->x(), (panel->width() - temperature->width()) / 2);
-        QCOMPARE(ok->x(), (panel->width() - ok->width()) / 2);
+        auto *cancel = Child<QPushButton>(window, "btnCancel");
+        QCOMPARE(cancel->text(), QStringLiteral("Abbrechen"));
+        // The design's panel is the first tab, at its design size.
+        auto *tabs = Child<QTabWidget>(window, "tabOptions");
+        QCOMPARE(tabs->widget(0), panel);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Anzeige"));
+        QVERIFY(panel->width() >= 210);
+        QVERIFY(panel->height() >= 156);
 
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The panel fills its tab page, with the group in its middle.
+        QCOMPARE(panel->size(), tabs->widget(0)->parentWidget()->size());
+        QCOMPARE(temperature->x(), (panel->width() - temperature->width()) / 2);
         QVERIFY(temperature->isVisible());
         QVERIFY(ok->isVisible());
         QVERIFY(temperature->geometry().bottom() < window.height());
-        QVERIFY(ok->geometry().bottom() < window.height());
+        QVERIFY(window.rect().contains(ok->geometry()));
+        QVERIFY(window.rect().contains(cancel->geometry()));
+        QCOMPARE(cancel->y(), ok->y());
+        QVERIFY(tabs->isVisible());
         // The carried settings can neither be seen nor reached with the keyboard.
         QVERIFY(!length->isVisible());
         QVERIFY(!Child<QWidget>(window, "pnlToDeveloperOnly")->isVisible());
@@ -144,6 +157,79 @@ private slots:
             QCOMPARE(Settings().SliderDirection, 0);
             QCOMPARE(Settings().UseEncryption, encryption);
         }
+    }
+
+    // Abbrechen and Escape close the window and take nothing over.
+    void cancelKeepsEverything_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Abbrechen") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void cancelKeepsEverything()
+    {
+        QFETCH(bool, escape);
+        TfrmSetup window;
+        Settings().UnitsTemperature = 0;
+        Settings().UnitsLenght = 1;
+        Settings().SliderDirection = 1;
+        Settings().UseEncryption = true;
+        Settings().OpenLastDatabase = false;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Child<QCheckBox>(window, "cbOpenLastDatabase")->setChecked(true);
+        QRadioButton *fahrenheit = Items(Child<QWidget>(window, "rgDisplayTemperatureAs")).at(1);
+        QTest::mouseClick(fahrenheit, Qt::LeftButton, {}, QPoint(6, fahrenheit->height() / 2));
+        QVERIFY(fahrenheit->isChecked());
+        if (escape)
+            QTest::keyClick(&window, Qt::Key_Escape);
+        else
+            QTest::mouseClick(Child<QPushButton>(window, "btnCancel"), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.result(), int(QDialog::Rejected));
+        QCOMPARE(Settings().UnitsTemperature, 0);
+        QCOMPARE(Settings().UnitsLenght, 1);
+        QCOMPARE(Settings().SliderDirection, 1);
+        QCOMPARE(Settings().UseEncryption, true);
+        QCOMPARE(Settings().OpenLastDatabase, false);
+
+        // Shown again, the window starts from the settings, and OK takes over.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!fahrenheit->isChecked());
+        QTest::mouseClick(fahrenheit, Qt::LeftButton, {}, QPoint(6, fahrenheit->height() / 2));
+        QTest::mouseClick(Child<QPushButton>(window, "btnOk"), Qt::LeftButton);
+        QCOMPARE(Settings().UnitsTemperature, 1);
+    }
+
+    void startTabCarriesOpenLastDatabase_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("off") << false;
+        QTest::newRow("on") << true;
+    }
+    void startTabCarriesOpenLastDatabase()
+    {
+        QFETCH(bool, stored);
+        TfrmSetup window;
+        Settings().OpenLastDatabase = stored;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *tabs = Child<QTabWidget>(window, "tabOptions");
+        // The window always opens on the first tab.
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Start"));
+        auto *option = Child<QCheckBox>(window, "cbOpenLastDatabase");
+        QCOMPARE(option->text(), QStringLiteral("Letzte Datenbank beim Start öffnen"));
+        QCOMPARE(option->isChecked(), stored);
+        tabs->setCurrentIndex(1);
+        QVERIFY(option->isVisible());
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+        QTest::mouseClick(Child<QPushButton>(window, "btnOk"), Qt::LeftButton);
+        QCOMPARE(Settings().OpenLastDatabase, !stored);
+        window.show();
+        QCOMPARE(tabs->currentIndex(), 0);
+        window.hide();
     }
 
     void placeTakenOnShowAndStoredOnHide()

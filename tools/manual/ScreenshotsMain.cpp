@@ -45,7 +45,6 @@ public:
     }
     bool Print(QWidget *, QPrinter &) override { return false; }
     bool PrinterSetup(QWidget *, QPrinter &) override { return false; }
-    bool PageSetup(QWidget *, QPrinter &) override { return false; }
 };
 
 // The sample firings in import order; record numbers follow this order.

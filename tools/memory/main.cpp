@@ -48,7 +48,6 @@ public:
     }
     bool Print(QWidget *, QPrinter &) override { return false; }
     bool PrinterSetup(QWidget *, QPrinter &) override { return false; }
-    bool PageSetup(QWidget *, QPrinter &) override { return false; }
 };
 
 int guiImport(int argc, char **argv, const QString &file, const QString &db)

@@ -1,0 +1,48 @@
+#pragma once
+// What an import run did with the files it was given: which were imported,
+// which were skipped and why, and which became records without any measured
+// data. It counts and formats only; the main window's import and the watched
+// import folder show the texts where they belong.
+
+#include "core/LineList.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+enum class TImportSkipReason {
+    TooFewLines,       // 10 lines or fewer: no furnace writes such a file
+    NoBlockInFirstLine // the first line lacks "block": not process data
+};
+
+// Why the lines cannot be imported, or nothing when they can.
+std::optional<TImportSkipReason> ImportSkipReason(const TLineList &lines);
+std::optional<TImportSkipReason> ImportSkipReason(const TLineViews &lines);
+
+class TImportSummary {
+public:
+    // A file that became a record; without measured data it has neither data
+    // points nor program steps.
+    void AddImported(const QString &fileName, bool hasMeasuredData);
+    void AddSkipped(const QString &fileName, TImportSkipReason reason);
+
+    int ImportedCount() const { return FImported; }
+    int SkippedCount() const { return int(FSkipped.size()); }
+    int WithoutDataCount() const { return int(FWithoutData.size()); }
+
+    // "4 importiert, 2 übersprungen", followed by ", 1 ohne Messdaten" when
+    // there is such a record; in the language of the string table.
+    QString StatusText() const;
+    // One line per skipped file with its reason, then one per record without
+    // measured data.
+    QStringList DetailLines() const;
+
+private:
+    struct TSkippedFile {
+        QString FileName;
+        TImportSkipReason Reason;
+    };
+    int FImported = 0;
+    std::vector<TSkippedFile> FSkipped;
+    QStringList FWithoutData;
+};
