@@ -18,9 +18,7 @@ QString HeadingTitle(int i)
 // their pages, the foot of a page among them.
 QString SweepMarkdown(int headings, int introParagraphs, int linesPerParagraph)
 {
-    // Letters beyond ASCII, as in every manual: the PDF reader splits the
-    // text of a book without them into single letters.
-    const QString line = QStringLiteral("Füllung – filler text of a lab manual, one line. ");
+    const QString line = QStringLiteral("Filler text of a lab manual, one line long. ");
     QString markdown = QStringLiteral("# Chapter\n\n");
     for (int p = 0; p <= introParagraphs; ++p)
         markdown += QStringLiteral("Introduction.\n\n");
@@ -61,6 +59,8 @@ private slots:
     {
         QFETCH(int, introParagraphs);
         QFETCH(int, linesPerParagraph);
+        // As many contents rows as a real manual has: with about twice as
+        // many, the PDF reader returned the contents page letter by letter.
         constexpr int kHeadings = 15;
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
