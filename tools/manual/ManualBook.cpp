@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <vector>
 
@@ -83,6 +84,46 @@ QString FitPictures(QTextDocument &document, const QString &imageFolder, qreal t
     return {};
 }
 
+// The top of a block's first (or last) line. A line that no longer fits on
+// a page is moved to the next one; the block's own top stays where the
+// block began, above that break.
+qreal LineTop(const QTextDocument &document, const QTextBlock &block, bool last = false)
+{
+    const qreal top = document.documentLayout()->blockBoundingRect(block).top();
+    const QTextLayout *layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return top;
+    return top + layout->lineAt(last ? layout->lineCount() - 1 : 0).y();
+}
+
+int PageAt(const QTextDocument &document, qreal y)
+{
+    return static_cast<int>(y / document.pageSize().height());
+}
+
+// A heading whose following text starts on the next page goes there too,
+// so no page ends with a heading. One heading at a time, since each move
+// changes the layout after it.
+void KeepHeadingsWithText(QTextDocument &document)
+{
+    bool moved = true;
+    while (moved) {
+        moved = false;
+        for (QTextBlock block = document.begin(); block.isValid() && !moved; block = block.next()) {
+            QTextBlockFormat format = block.blockFormat();
+            const QTextBlock next = block.next();
+            if (format.headingLevel() == 0 || !next.isValid()
+                || format.pageBreakPolicy().testFlag(QTextFormat::PageBreak_AlwaysBefore))
+                continue;
+            if (PageAt(document, LineTop(document, next)) <= PageAt(document, LineTop(document, block, true)))
+                continue;
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(block).setBlockFormat(format);
+            moved = true;
+        }
+    }
+}
+
 // Headings keep some air above and stay with the text below them.
 void FormatHeadings(QTextDocument &document)
 {
@@ -95,18 +136,17 @@ void FormatHeadings(QTextDocument &document)
         format.setBottomMargin(6);
         QTextCursor(block).setBlockFormat(format);
     }
+    KeepHeadingsWithText(document);
 }
 
 std::vector<TContentsEntry> ContentsOf(const QTextDocument &document)
 {
     std::vector<TContentsEntry> entries;
-    const qreal pageHeight = document.pageSize().height();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const int level = block.blockFormat().headingLevel();
         if (level < 1 || level > 2)
             continue;
-        const qreal top = document.documentLayout()->blockBoundingRect(block).top();
-        entries.push_back({level, block.text(), static_cast<int>(top / pageHeight)});
+        entries.push_back({level, block.text(), PageAt(document, LineTop(document, block))});
     }
     return entries;
 }
