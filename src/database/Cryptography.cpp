@@ -137,3 +137,17 @@ void CryptStream(QByteArrayView source, QByteArray &destination, unsigned char m
     if (!transform(false, in + markerSize, n, reinterpret_cast<unsigned char *>(destination.data())))
         destination.clear();
 }
+
+void DecryptPrefix(QByteArrayView source, QByteArray &destination)
+{
+    destination.clear();
+    if (!IsEncrypted(source))
+        return;
+    const auto markerSize = static_cast<qsizetype>(kCryptMarker.size());
+    const qsizetype cipher = source.size() - markerSize;
+    const qsizetype whole = cipher - cipher % kBlock;
+    destination.resize(whole);
+    const auto *in = reinterpret_cast<const unsigned char *>(source.data()) + markerSize;
+    if (!transform(false, in, whole, reinterpret_cast<unsigned char *>(destination.data())))
+        destination.clear();
+}

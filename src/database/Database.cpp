@@ -7,6 +7,7 @@
 #include "settings/IniFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -383,4 +384,96 @@ void TKAVDataBase::Delete(int AIndex)
         QFile::remove(path); // a failed deletion only leaves an unreferenced file
     if (FActualRecord >= Count())
         --FActualRecord;
+}
+
+namespace {
+
+// The whole lines of the plain beginning of a longer file, decoded as the
+// complete file would be: the byte-order mark must be complete to tell the
+// encoding, and the text is cut after its last line break, so that neither a
+// character cut in two nor a half line reaches the list. False while the
+// prefix is too short to tell the encoding.
+bool wholeLinesOfPrefix(QByteArrayView plain, TLineList &list)
+{
+    static const QByteArray marks[] = {QByteArray("\xEF\xBB\xBF", 3), QByteArray("\xFF\xFE", 2),
+                                       QByteArray("\xFE\xFF", 2)};
+    for (const QByteArray &mark : marks)
+        if (plain.size() < mark.size() && QByteArrayView(mark).startsWith(plain))
+            return false;
+    qsizetype unit = 1;
+    qsizetype bomSize = 0;
+    bool bigEndian = false;
+    if (plain.startsWith(marks[0])) {
+        bomSize = 3;
+    } else if (plain.startsWith(marks[1]) || plain.startsWith(marks[2])) {
+        unit = 2;
+        bomSize = 2;
+        bigEndian = plain.startsWith(marks[2]);
+    }
+    // CR and LF never occur inside a UTF-8 sequence or a UTF-16 surrogate
+    // pair, so the last of them ends the last whole line.
+    qsizetype end = -1;
+    for (qsizetype at = bomSize; at + unit <= plain.size(); at += unit) {
+        const unsigned char low = static_cast<unsigned char>(plain[at + (unit == 2 && bigEndian ? 1 : 0)]);
+        const bool highZero = unit == 1 || plain[at + (bigEndian ? 0 : 1)] == 0;
+        if (highZero && (low == '\r' || low == '\n'))
+            end = at + unit;
+    }
+    list.LoadFromBytes(plain.first(end < 0 ? bomSize : end));
+    return true;
+}
+
+} // namespace
+
+TLineList TKAVDataBase::GetRecordHeader(int AIndex, const THeaderComplete &AHeaderComplete, bool *ok,
+                                        QString *error, qsizetype AFirstPrefix) const
+{
+    TLineList list;
+    if (ok)
+        *ok = true;
+    if (AIndex < 0 || AIndex >= Count())
+        return list;
+    const QString path = RecordPath(AIndex);
+    QFile file(path);
+    // A name that is no plain file name behaves like a missing record file.
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        const QString text = fileMessage(rszErrorReadFile, FFPI.strSubDir + PathSeparator() + FDBRecordFiles[AIndex]);
+        debug(text);
+        if (ok)
+            *ok = false;
+        if (error)
+            *error = text;
+        return list;
+    }
+    const auto markerSize = static_cast<qsizetype>(kCryptMarker.size());
+    QByteArray stored;
+    QByteArray plain;
+    for (qsizetype want = std::max<qsizetype>(AFirstPrefix, 1);; want *= 2) {
+        stored += file.read(want - stored.size());
+        if (file.error() != QFileDevice::NoError) {
+            const QString text = fileMessage(rszErrorReadFile, path);
+            debug(text);
+            if (ok)
+                *ok = false;
+            if (error)
+                *error = text;
+            return TLineList();
+        }
+        if (stored.size() < want || file.atEnd()) {
+            // The prefix reached the end: the file's last bytes decrypt by
+            // the rule for a final partial block, so read it as a whole.
+            stored += file.readAll();
+            CryptStream(stored, plain, kCryptDecrypt);
+            list.LoadFromBytes(plain);
+            return list;
+        }
+        if (stored.size() < markerSize)
+            continue;
+        if (IsEncrypted(stored))
+            DecryptPrefix(stored, plain);
+        else
+            plain = stored;
+        if (wholeLinesOfPrefix(plain, list) && AHeaderComplete(list.Lines))
+            return list;
+    }
 }

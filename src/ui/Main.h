@@ -90,6 +90,11 @@ public slots:
     void sbtnRightOneClick();
     void sbtnRightAllClick();
     void mnSMenuSetupOptionsClick();
+    // Search (MainSearch.cpp)
+    void mnSMenuHandleSeekClick();
+    void RunSearch();
+    void ShowFoundRecord(uint8_t ACode);
+    void SearchWindowClosed();
 
     void mnSMenuDBExitClick();
     void mnSSMenuSetupLangGERClick();
@@ -133,6 +138,10 @@ private:
     void CloseSearchWindow();
     void ShowDataBaseFile();
     void SetEditMenuEnabled(bool enabled);
+
+    // Search helpers (MainSearch.cpp)
+    void ConnectSearchEvents();
+    void SearchRecordDeleted(int AIndex);
 
     // Record view helpers
     void HideProgramPanels();

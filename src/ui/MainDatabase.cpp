@@ -335,7 +335,11 @@ void TfrmKAVMain::mnSMenuHandleDeleteClick()
                                                     TMessageButton::Cancel);
     if (answer != TMessageButton::Ok)
         return;
-    FKAVDatabase.Delete(FKAVDatabase.ActualRecord());
+    const int deleted = FKAVDatabase.ActualRecord();
+    const int countBefore = FKAVDatabase.Count();
+    FKAVDatabase.Delete(deleted);
+    if (FKAVDatabase.Count() < countBefore)
+        SearchRecordDeleted(deleted);
     ReadDBRecord(FKAVDatabase.ActualRecord());
 }
 

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "About.h"
+#include "DBSearch.h"
 #include "DbgWin.h"
 #include "KavistoApplication.h"
 #include "Language.h"
@@ -77,10 +78,13 @@ void CreateKavistoWindows()
     auto *setup = new TfrmSetup;
     setup->setAttribute(Qt::WA_QuitOnClose, false);
     frmSetup = setup;
+    // A tool window of the main window: it stays on top of it.
+    new TfrmDBSearch(main);
 }
 
 void DestroyKavistoWindows()
 {
+    delete frmDBSearch;
     delete frmSetup;
     frmSetup = nullptr;
     delete frmAboutBox;
