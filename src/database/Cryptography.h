@@ -36,7 +36,10 @@ void CryptStream(QByteArrayView source, QByteArray &destination, unsigned char m
 // blocks, exactly as decrypting the complete file gives them there; the bytes
 // of a last partial block are left out (only at the file's real end are they
 // decrypted differently). Source without the marker yields nothing.
-void DecryptPrefix(QByteArrayView source, QByteArray &destination);
+// With goOn, destination holds what an earlier call gave for a shorter prefix
+// of the same file: those blocks are kept and only the blocks after them
+// decrypted.
+void DecryptPrefix(QByteArrayView source, QByteArray &destination, bool goOn = false);
 
 // True when the bytes start with the marker.
 bool IsEncrypted(QByteArrayView bytes);

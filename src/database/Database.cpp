@@ -426,7 +426,7 @@ bool wholeLinesOfPrefix(QByteArrayView plain, TLineList &list)
 } // namespace
 
 TLineList TKAVDataBase::GetRecordHeader(int AIndex, const THeaderComplete &AHeaderComplete, bool *ok,
-                                        QString *error, qsizetype AFirstPrefix) const
+                                        QString *error, qsizetype AFirstPrefix, qsizetype *AUsedPrefix) const
 {
     TLineList list;
     if (ok)
@@ -436,7 +436,8 @@ TLineList TKAVDataBase::GetRecordHeader(int AIndex, const THeaderComplete &AHead
     const QString path = RecordPath(AIndex);
     QFile file(path);
     // A name that is no plain file name behaves like a missing record file.
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    // Unbuffered: a header needs a few hundred bytes, not a buffer's worth.
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         const QString text = fileMessage(rszErrorReadFile, FFPI.strSubDir + PathSeparator() + FDBRecordFiles[AIndex]);
         debug(text);
         if (ok)
@@ -446,34 +447,51 @@ TLineList TKAVDataBase::GetRecordHeader(int AIndex, const THeaderComplete &AHead
         return list;
     }
     const auto markerSize = static_cast<qsizetype>(kCryptMarker.size());
+    // The file is read ahead a little, but decrypted and looked at only as
+    // far as needed: the cipher is the dearest part of a header read.
+    constexpr qsizetype kReadAhead = 1024;
     QByteArray stored;
     QByteArray plain;
-    for (qsizetype want = std::max<qsizetype>(AFirstPrefix, 1);; want *= 2) {
-        stored += file.read(want - stored.size());
-        if (file.error() != QFileDevice::NoError) {
-            const QString text = fileMessage(rszErrorReadFile, path);
-            debug(text);
-            if (ok)
-                *ok = false;
-            if (error)
-                *error = text;
-            return TLineList();
+    bool atEnd = false;
+    // Small steps while the prefix is short (every block costs), larger ones
+    // for headers with long remarks.
+    for (qsizetype want = std::max<qsizetype>(AFirstPrefix, 1);; want += want < 1024 ? 32 : want / 2) {
+        if (stored.size() < want && !atEnd) {
+            // A short read is the end of the file.
+            const qsizetype asked = std::max(want, stored.size() + kReadAhead) - stored.size();
+            const QByteArray more = file.read(asked);
+            if (file.error() != QFileDevice::NoError) {
+                const QString text = fileMessage(rszErrorReadFile, path);
+                debug(text);
+                if (ok)
+                    *ok = false;
+                if (error)
+                    *error = text;
+                return TLineList();
+            }
+            stored += more;
+            atEnd = more.size() < asked;
         }
-        if (stored.size() < want || file.atEnd()) {
+        if (stored.size() <= want && atEnd) {
             // The prefix reached the end: the file's last bytes decrypt by
             // the rule for a final partial block, so read it as a whole.
-            stored += file.readAll();
             CryptStream(stored, plain, kCryptDecrypt);
             list.LoadFromBytes(plain);
+            if (AUsedPrefix)
+                *AUsedPrefix = stored.size();
             return list;
         }
-        if (stored.size() < markerSize)
+        const QByteArrayView prefix = QByteArrayView(stored).first(want);
+        if (prefix.size() < markerSize)
             continue;
-        if (IsEncrypted(stored))
-            DecryptPrefix(stored, plain);
+        if (IsEncrypted(prefix))
+            DecryptPrefix(prefix, plain, true);
         else
-            plain = stored;
-        if (wholeLinesOfPrefix(plain, list) && AHeaderComplete(list.Lines))
+            plain = prefix.toByteArray();
+        if (wholeLinesOfPrefix(plain, list) && AHeaderComplete(list.Lines)) {
+            if (AUsedPrefix)
+                *AUsedPrefix = want;
             return list;
+        }
     }
 }

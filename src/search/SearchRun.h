@@ -13,7 +13,10 @@
 // reading only as much of the file as the header needs. The database cursor
 // does not move. False with the (2014) text naming the file when it cannot be
 // read.
-bool ReadRecordHeader(const TKAVDataBase &ADatabase, int AIndex, TKAV &ARecord, QString *AError = nullptr);
+// APrefixHint, when given, is the number of bytes to read first and receives
+// the number that held this header (a good start for the next record).
+bool ReadRecordHeader(const TKAVDataBase &ADatabase, int AIndex, TKAV &ARecord, QString *AError = nullptr,
+                      qsizetype *APrefixHint = nullptr);
 
 struct TSearchResult {
     QList<int> Found; // record numbers, ascending

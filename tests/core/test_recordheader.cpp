@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "core/DataTypes.h"
 #include "core/ResourceStrings.h"
+#include "database/Cryptography.h"
 #include "database/Database.h"
 #include "processdata/ProcessData.h"
 #include "processdata/ProcessHeaderExtent.h"
@@ -175,6 +176,40 @@ private slots:
             ReadProcessHeader(read, kav);
             QCOMPARE(headerOf(kav), expected);
         }
+    }
+
+    void decryptPrefix_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QList<int>>("steps"); // prefix lengths of the cipher text, in order
+        QTest::newRow("short file, one block") << 20 << QList<int>{-8};
+        QTest::newRow("partial blocks left out") << 100 << QList<int>{3, 13, 61};
+        QTest::newRow("growing across a chunk edge") << 20000 << QList<int>{256, 384, 8190, 8200, 16385};
+        QTest::newRow("shrinking starts afresh") << 600 << QList<int>{512, 64, 500};
+        QTest::newRow("a longer file's blocks are not taken") << 600 << QList<int>{-512, -64};
+    }
+
+    // Each step gives the whole blocks of the full decryption, also when it
+    // goes on from the blocks of the step before.
+    void decryptPrefix()
+    {
+        QFETCH(int, length);
+        QFETCH(QList<int>, steps);
+        QByteArray plain(length, Qt::Uninitialized);
+        for (int i = 0; i < length; ++i)
+            plain[i] = char(i * 31 + i / 7);
+        QByteArray cipher;
+        CryptStream(plain, cipher, kCryptEncrypt);
+        // A negative step starts afresh on a buffer holding other bytes.
+        QByteArray out(1024, 'x');
+        for (int step : steps) {
+            const bool goOn = step > 0;
+            step = std::abs(step);
+            DecryptPrefix(QByteArrayView(cipher).first(10 + step), out, goOn);
+            QCOMPARE(out, plain.first(step - step % 8));
+        }
+        DecryptPrefix(plain, out);
+        QCOMPARE(out, QByteArray());
     }
 
     // The search's reader: same header as a full read, and a missing record
