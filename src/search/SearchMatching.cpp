@@ -6,17 +6,25 @@
 
 namespace {
 
-// Only the letters a to z are folded: umlauts and accented letters keep
-// their case, as the stored records expect.
-QString foldAscii(const QString &text)
+char16_t foldAscii(char16_t c)
 {
-    QString folded = text;
-    for (QChar &c : folded) {
-        const char16_t u = c.unicode();
-        if (u >= u'a' && u <= u'z')
-            c = QChar(char16_t(u - (u'a' - u'A')));
+    return (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c;
+}
+
+// Substring search with only the letters a to z folded onto A to Z: umlauts
+// and accented letters keep their case. No copies: it runs for every
+// criterion of every record.
+bool containsFolded(QStringView field, QStringView criterion)
+{
+    const qsizetype n = criterion.size();
+    for (qsizetype at = 0; at + n <= field.size(); ++at) {
+        qsizetype i = 0;
+        while (i < n && foldAscii(field[at + i].unicode()) == foldAscii(criterion[i].unicode()))
+            ++i;
+        if (i == n)
+            return true;
     }
-    return folded;
+    return false;
 }
 
 bool takesPart(const QString &criterion)
@@ -28,7 +36,7 @@ bool contains(const QString &field, const QString &criterion, bool caseSensitive
 {
     if (caseSensitive)
         return field.contains(criterion, Qt::CaseSensitive);
-    return foldAscii(field).contains(foldAscii(criterion), Qt::CaseSensitive);
+    return containsFolded(field, criterion);
 }
 
 bool textMatches(const QString &field, const QString &criterion, bool caseSensitive)
