@@ -16,12 +16,13 @@ namespace {
 constexpr int kClientWidth = 304;
 constexpr int kHeightDifference = kSearchWindowHeight - kSearchWindowShrunkHeight; // 362
 
-// The separator of the system's short date format, shown in the date fields.
+// The separator of the system's short date format, shown in the date fields;
+// a format without one (the C locale writes "d MMM yyyy") shows a full stop.
 QChar systemDateSeparator()
 {
     const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
     for (QChar c : format)
-        if (!c.isLetter())
+        if (c.isPunct())
             return c;
     return QLatin1Char('.');
 }
