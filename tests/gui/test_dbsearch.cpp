@@ -330,6 +330,35 @@ private slots:
         QVERIFY(Settings().DBSearchWholeWord);
     }
 
+    void languageModules_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("from");
+        QTest::newRow("German") << "" << "OVEL KAV - Datensätze suchen" << "Suchen" << "von";
+        QTest::newRow("English") << "ENU" << "OVEL KAV - Find records" << "Search" << "from";
+        QTest::newRow("French") << "FRA" << "OVEL KAV - Rechercher des enregistrements" << "Rechercher" << "du";
+    }
+
+    // The captions come from the string table, so a language module
+    // translates the window created after it was loaded.
+    void languageModules()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, title);
+        QFETCH(QString, search);
+        QFETCH(QString, from);
+        if (!code.isEmpty())
+            QVERIFY(LoadLanguageModule(KAVISTO_SOURCE_DIR "/resources/lang", code));
+        TfrmDBSearch window;
+        ResetStringTable();
+        QCOMPARE(window.windowTitle(), title);
+        QCOMPARE(Find<QPushButton>(&window, "btnDBSearchContinue")->text(), search);
+        QCOMPARE(Find<QLabel>(&window, "lblDBSearchFrom")->text(), from);
+        QCOMPARE(Find<QLabel>(&window, "lblDBSearchDateEnd")->text(), QString());
+    }
+
     void shrinkGrowRules_data()
     {
         QTest::addColumn<QRect>("desktop");
