@@ -37,13 +37,21 @@ bool tripleDes(const unsigned char *iv, bool encrypt, const unsigned char *in, i
 {
     if (length == 0)
         return true;
-    CipherCtx ctx(EVP_CIPHER_CTX_new());
-    if (!ctx)
+    // One context per kind and thread keeps its key schedule; each call only
+    // sets the chaining value afresh. Many small reads (record headers) would
+    // otherwise spend much of their time scheduling the same key.
+    thread_local CipherCtx contexts[2][2];
+    CipherCtx &ctx = contexts[iv ? 1 : 0][encrypt ? 1 : 0];
+    if (!ctx) {
+        CipherCtx fresh(EVP_CIPHER_CTX_new());
+        const EVP_CIPHER *cipher = iv ? EVP_des_ede_cbc() : EVP_des_ede_ecb();
+        if (!fresh || EVP_CipherInit_ex(fresh.get(), cipher, nullptr, Cryptography::Key().data(), nullptr, encrypt ? 1 : 0) != 1)
+            return false;
+        EVP_CIPHER_CTX_set_padding(fresh.get(), 0);
+        ctx = std::move(fresh);
+    }
+    if (EVP_CipherInit_ex(ctx.get(), nullptr, nullptr, nullptr, iv, encrypt ? 1 : 0) != 1)
         return false;
-    const EVP_CIPHER *cipher = iv ? EVP_des_ede_cbc() : EVP_des_ede_ecb();
-    if (EVP_CipherInit_ex(ctx.get(), cipher, nullptr, Cryptography::Key().data(), iv, encrypt ? 1 : 0) != 1)
-        return false;
-    EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
     int written = 0;
     if (EVP_CipherUpdate(ctx.get(), out, &written, in, length) != 1 || written != length)
         return false;
@@ -62,13 +70,15 @@ std::array<unsigned char, 8> deriveIV()
 // Transforms n bytes: whole blocks in CBC mode, then the last n mod 8 bytes
 // XORed with the encryption of the final chaining value. Both directions use
 // the same keystream for the tail, taken from the cipher text.
-bool transform(bool encrypt, const unsigned char *in, qsizetype n, unsigned char *out)
+// startChain is the cipher block before in (the IV at the start of a file).
+bool transform(bool encrypt, const unsigned char *in, qsizetype n, unsigned char *out,
+               const unsigned char *startChain = nullptr)
 {
     const qsizetype whole = n - n % kBlock;
     // One EVP call handles any length up to INT_MAX; split larger inputs on
     // block edges and carry the chaining value across.
     unsigned char chain[kBlock];
-    std::memcpy(chain, Cryptography::IV().data(), kBlock);
+    std::memcpy(chain, startChain ? startChain : Cryptography::IV().data(), kBlock);
     constexpr qsizetype kMaxStep = (qsizetype(1) << 30);
     for (qsizetype done = 0; done < whole;) {
         const int step = static_cast<int>(std::min(whole - done, kMaxStep));
@@ -135,5 +145,26 @@ void CryptStream(QByteArrayView source, QByteArray &destination, unsigned char m
     const qsizetype n = source.size() - markerSize;
     destination.resize(n);
     if (!transform(false, in + markerSize, n, reinterpret_cast<unsigned char *>(destination.data())))
+        destination.clear();
+}
+
+void DecryptPrefix(QByteArrayView source, QByteArray &destination, bool goOn)
+{
+    if (!IsEncrypted(source)) {
+        destination.clear();
+        return;
+    }
+    const auto markerSize = static_cast<qsizetype>(kCryptMarker.size());
+    const auto *in = reinterpret_cast<const unsigned char *>(source.data()) + markerSize;
+    const qsizetype cipher = source.size() - markerSize;
+    const qsizetype whole = cipher - cipher % kBlock;
+    // Blocks decrypted by an earlier call on a shorter prefix stay; the
+    // chain goes on from the cipher block before the first new one.
+    qsizetype done = goOn ? destination.size() : 0;
+    if (done % kBlock != 0 || done > whole)
+        done = 0;
+    destination.resize(whole);
+    auto *out = reinterpret_cast<unsigned char *>(destination.data());
+    if (!transform(false, in + done, whole - done, out + done, done > 0 ? in + done - kBlock : nullptr))
         destination.clear();
 }

@@ -30,6 +30,17 @@ inline constexpr std::array<unsigned char, 10> kCryptMarker = {
 // the operation silently with what was written so far.
 void CryptStream(QByteArrayView source, QByteArray &destination, unsigned char mode);
 
+// Decrypts the beginning of a longer encrypted file: source is the marker and
+// the first cipher bytes. CBC lets every whole 8-byte block be decrypted from
+// the block before it, so destination receives the plain bytes of the whole
+// blocks, exactly as decrypting the complete file gives them there; the bytes
+// of a last partial block are left out (only at the file's real end are they
+// decrypted differently). Source without the marker yields nothing.
+// With goOn, destination holds what an earlier call gave for a shorter prefix
+// of the same file: those blocks are kept and only the blocks after them
+// decrypted.
+void DecryptPrefix(QByteArrayView source, QByteArray &destination, bool goOn = false);
+
 // True when the bytes start with the marker.
 bool IsEncrypted(QByteArrayView bytes);
 

@@ -8,6 +8,7 @@
 #include "settings/IniFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -452,4 +453,114 @@ bool TKAVDataBase::Delete(int AIndex)
     if (FActualRecord >= Count())
         --FActualRecord;
     return true;
+}
+
+namespace {
+
+// The whole lines of the plain beginning of a longer file, decoded as the
+// complete file would be: the byte-order mark must be complete to tell the
+// encoding, and the text is cut after its last line break, so that neither a
+// character cut in two nor a half line reaches the list. False while the
+// prefix is too short to tell the encoding.
+bool wholeLinesOfPrefix(QByteArrayView plain, TLineList &list)
+{
+    static const QByteArray marks[] = {QByteArray("\xEF\xBB\xBF", 3), QByteArray("\xFF\xFE", 2),
+                                       QByteArray("\xFE\xFF", 2)};
+    for (const QByteArray &mark : marks)
+        if (plain.size() < mark.size() && QByteArrayView(mark).startsWith(plain))
+            return false;
+    qsizetype unit = 1;
+    qsizetype bomSize = 0;
+    bool bigEndian = false;
+    if (plain.startsWith(marks[0])) {
+        bomSize = 3;
+    } else if (plain.startsWith(marks[1]) || plain.startsWith(marks[2])) {
+        unit = 2;
+        bomSize = 2;
+        bigEndian = plain.startsWith(marks[2]);
+    }
+    // CR and LF never occur inside a UTF-8 sequence or a UTF-16 surrogate
+    // pair, so the last of them ends the last whole line.
+    qsizetype end = -1;
+    for (qsizetype at = bomSize; at + unit <= plain.size(); at += unit) {
+        const unsigned char low = static_cast<unsigned char>(plain[at + (unit == 2 && bigEndian ? 1 : 0)]);
+        const bool highZero = unit == 1 || plain[at + (bigEndian ? 0 : 1)] == 0;
+        if (highZero && (low == '\r' || low == '\n'))
+            end = at + unit;
+    }
+    list.LoadFromBytes(plain.first(end < 0 ? bomSize : end));
+    return true;
+}
+
+} // namespace
+
+TLineList TKAVDataBase::GetRecordHeader(int AIndex, const THeaderComplete &AHeaderComplete, bool *ok,
+                                        QString *error, qsizetype AFirstPrefix, qsizetype *AUsedPrefix) const
+{
+    TLineList list;
+    if (ok)
+        *ok = true;
+    if (AIndex < 0 || AIndex >= Count())
+        return list;
+    const QString path = RecordPath(AIndex);
+    QFile file(path);
+    // A name that is no plain file name behaves like a missing record file.
+    // Unbuffered: a header needs a few hundred bytes, not a buffer's worth.
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        const QString text = fileMessage(rszErrorReadFile, FFPI.strSubDir + PathSeparator() + FDBRecordFiles[AIndex]);
+        debug(text);
+        if (ok)
+            *ok = false;
+        if (error)
+            *error = text;
+        return list;
+    }
+    const auto markerSize = static_cast<qsizetype>(kCryptMarker.size());
+    // The file is read ahead a little, but decrypted and looked at only as
+    // far as needed: the cipher is the dearest part of a header read.
+    constexpr qsizetype kReadAhead = 1024;
+    QByteArray stored;
+    QByteArray plain;
+    bool atEnd = false;
+    // Small steps while the prefix is short (every block costs), larger ones
+    // for headers with long remarks.
+    for (qsizetype want = std::max<qsizetype>(AFirstPrefix, 1);; want += want < 1024 ? 32 : want / 2) {
+        if (stored.size() < want && !atEnd) {
+            // A short read is the end of the file.
+            const qsizetype asked = std::max(want, stored.size() + kReadAhead) - stored.size();
+            const QByteArray more = file.read(asked);
+            if (file.error() != QFileDevice::NoError) {
+                const QString text = fileMessage(rszErrorReadFile, path);
+                debug(text);
+                if (ok)
+                    *ok = false;
+                if (error)
+                    *error = text;
+                return TLineList();
+            }
+            stored += more;
+            atEnd = more.size() < asked;
+        }
+        if (stored.size() <= want && atEnd) {
+            // The prefix reached the end: the file's last bytes decrypt by
+            // the rule for a final partial block, so read it as a whole.
+            CryptStream(stored, plain, kCryptDecrypt);
+            list.LoadFromBytes(plain);
+            if (AUsedPrefix)
+                *AUsedPrefix = stored.size();
+            return list;
+        }
+        const QByteArrayView prefix = QByteArrayView(stored).first(want);
+        if (prefix.size() < markerSize)
+            continue;
+        if (IsEncrypted(prefix))
+            DecryptPrefix(prefix, plain, true);
+        else
+            plain = prefix.toByteArray();
+        if (wholeLinesOfPrefix(plain, list) && AHeaderComplete(list.Lines)) {
+            if (AUsedPrefix)
+                *AUsedPrefix = want;
+            return list;
+        }
+    }
 }

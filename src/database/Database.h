@@ -164,4 +164,21 @@ private:
     TNameSource FNameSource = [](const std::function<bool(const QString &)> &isTaken) {
         return MakeUniqueName(isTaken);
     };
+
+public:
+    // Reads only the beginning of record AIndex's file, for readers that need
+    // the first lines alone (the search tests header blocks only): the first
+    // AFirstPrefix bytes, decrypted and cut after the last whole line, then
+    // a little more and so on until AHeaderComplete accepts the lines, or the
+    // whole file when the prefix reaches its end (then all of its lines).
+    // The lines equal the first lines of GetRecord's list, in its encoding.
+    // The cursor does not move. Out of range: an empty list. When the file
+    // cannot be read the list is empty, *ok false and *error the (2014) text.
+    // *AUsedPrefix receives the number of bytes that held the lines: records
+    // of one database have headers of about one size, so it is a good first
+    // prefix for the next record.
+    using THeaderComplete = std::function<bool(const QStringList &lines)>;
+    TLineList GetRecordHeader(int AIndex, const THeaderComplete &AHeaderComplete, bool *ok = nullptr,
+                              QString *error = nullptr, qsizetype AFirstPrefix = 256,
+                              qsizetype *AUsedPrefix = nullptr) const;
 };

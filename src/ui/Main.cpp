@@ -120,6 +120,7 @@ void TfrmKAVMain::FormCreate()
     ui->Splitter2->setSizes({jobHeight, height()});
     ConnectEvents();
     ConnectDatabaseEvents();
+    ConnectSearchEvents();
 }
 
 void TfrmKAVMain::ConnectEvents()

@@ -103,6 +103,11 @@ public slots:
     void sbtnRightOneClick();
     void sbtnRightAllClick();
     void mnSMenuSetupOptionsClick();
+    // Search (MainSearch.cpp)
+    void mnSMenuHandleSeekClick();
+    void RunSearch();
+    void ShowFoundRecord(uint8_t ACode);
+    void SearchWindowClosed();
 
     void mnSMenuDBExitClick();
     void mnSSMenuSetupLangGERClick();
@@ -168,6 +173,10 @@ private:
     void UpdateRecentMenu();
     void OpenRecentDatabase(const QString &path);
     void OpenLastDatabaseAtStart();
+
+    // Search helpers (MainSearch.cpp)
+    void ConnectSearchEvents();
+    void SearchRecordDeleted(int AIndex);
 
     // Record view helpers
     void HideProgramPanels();

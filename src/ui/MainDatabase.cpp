@@ -398,8 +398,10 @@ void TfrmKAVMain::mnSMenuHandleDeleteClick()
     if (answer != TMessageButton::Ok)
         return;
     // A failed delete has shown (2015) and left the record where it was.
-    if (!FKAVDatabase.Delete(FKAVDatabase.ActualRecord()))
+    const int deleted = FKAVDatabase.ActualRecord();
+    if (!FKAVDatabase.Delete(deleted))
         return;
+    SearchRecordDeleted(deleted);
     ReadDBRecord(FKAVDatabase.ActualRecord());
 }
 

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "About.h"
+#include "DBSearch.h"
 #include "DbgWin.h"
 #include "HTMViewer.h"
 #include "KavistoApplication.h"
@@ -84,10 +85,13 @@ void CreateKavistoWindows()
     new TfrmPDFViewer;
     new TfrmHTMViewer;
     new TfrmRTFViewer;
+    // A tool window of the main window: it stays on top of it.
+    new TfrmDBSearch(main);
 }
 
 void DestroyKavistoWindows()
 {
+    delete frmDBSearch;
     delete frmRTFViewer;
     delete frmHTMViewer;
     delete frmPDFViewer;
