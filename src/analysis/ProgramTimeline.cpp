@@ -1,0 +1,51 @@
+#include "ProgramTimeline.h"
+
+#include <algorithm>
+
+TProgramTimeline::TProgramTimeline(const TBPS_List &ASteps)
+{
+    const std::vector<TBurnProgramStep> &items = ASteps.Items();
+    double start = 0;
+    for (size_t k = 1; k < items.size(); ++k) {
+        TTimedStep step;
+        step.Step = int(k);
+        step.Start = start;
+        step.Duration = std::max(0, items[k].iBPS_DurationSeconds);
+        step.Data = items[k];
+        if (step.Duration > 0)
+            FTimed.push_back(int(FSteps.size()));
+        start = step.End();
+        FSteps.push_back(step);
+    }
+    FEnd = start;
+}
+
+int TProgramTimeline::StepAt(double ATime) const
+{
+    if (FLastHit >= 0) {
+        const TTimedStep &last = FSteps[size_t(FLastHit)];
+        if (ATime >= last.Start && ATime < last.End())
+            return FLastHit;
+    }
+    // The timed steps follow each other without gaps or overlap: the one that
+    // starts last at or before ATime is the only candidate.
+    const auto after = std::upper_bound(FTimed.begin(), FTimed.end(), ATime,
+                                        [this](double t, int i) { return t < FSteps[size_t(i)].Start; });
+    if (after == FTimed.begin())
+        return -1;
+    const int index = *(after - 1);
+    if (ATime >= FSteps[size_t(index)].End())
+        return -1;
+    FLastHit = index;
+    return index;
+}
+
+std::optional<double> TProgramTimeline::SetPoint(double ATime) const
+{
+    const int index = StepAt(ATime);
+    if (index >= 0)
+        return SetPointInside(FSteps[size_t(index)], ATime);
+    if (!FTimed.empty() && ATime == FEnd)
+        return double(FSteps[size_t(FTimed.back())].Data.iBPS_StopTemperature);
+    return std::nullopt;
+}
