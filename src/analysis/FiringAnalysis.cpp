@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -24,12 +25,13 @@ struct TFitWindow {
     bool Holds(double t) const { return t >= From && t <= To; }
 };
 
+// What the walk over the points gathers for one step.
 struct TStepSums {
     int Points = 0;
     double Sum = 0;
-    double Max = 0;
-    double Min = 0;
-    std::optional<int> HighestVacuum;
+    double Max = -std::numeric_limits<double>::infinity();
+    double Min = std::numeric_limits<double>::infinity();
+    int HighestVacuum = std::numeric_limits<int>::min();
     TSlopeFit Fit;
 };
 
@@ -122,43 +124,83 @@ TFiringAnalysis AnalyseFiring(const TKAV &AKAV, const TAnalysisThresholds &AThre
     std::vector<int> rampOfStep;
     result.Ramps = FindRamps(steps, rampOfStep);
 
+    // Everything the walk over the points asks of a step, worked out once.
+    struct TStepFacts {
+        bool FitsRate = false;
+        bool CountsForFiring = false;
+        bool WatchesVacuum = false;
+        int Ramp = -1;
+        TFitWindow Window{0, 0};
+    };
+    std::vector<TStepFacts> facts(steps.size());
     std::vector<TStepSums> sums(steps.size());
-    std::vector<TSlopeFit> rampFits(result.Ramps.size());
-    std::vector<TFitWindow> rampWindows;
-    for (const TRampAnalysis &ramp : result.Ramps)
-        rampWindows.emplace_back(ramp.Start, ramp.Duration);
-    std::vector<TFitWindow> stepWindows;
-    for (const TTimedStep &s : steps)
-        stepWindows.emplace_back(s.Start, s.Duration);
-
-    double squares = 0;
-    for (const TBurnDataPoint &p : AKAV.BurnDataPoints.Items()) {
-        const double t = p.iBDP_TimeStamp;
-        const int index = timeline.StepAt(t);
-        if (index < 0)
-            continue;
-        const TTimedStep &step = steps[size_t(index)];
-        TStepSums &sum = sums[size_t(index)];
-        const double deviation = p.iBDP_Temperature - SetPointInside(step, t);
-        sum.Max = sum.Points == 0 ? deviation : std::max(sum.Max, deviation);
-        sum.Min = sum.Points == 0 ? deviation : std::min(sum.Min, deviation);
-        sum.Sum += deviation;
-        ++sum.Points;
-        if (step.Data.iBPS_Vacuum > 0)
-            sum.HighestVacuum = std::max(sum.HighestVacuum.value_or(p.iBDP_Vacuum), p.iBDP_Vacuum);
-        if (stepWindows[size_t(index)].Holds(t))
-            sum.Fit.Add(t, p.iBDP_Temperature);
-        const int ramp = rampOfStep[size_t(index)];
-        if (ramp >= 0 && rampWindows[size_t(ramp)].Holds(t))
-            rampFits[size_t(ramp)].Add(t, p.iBDP_Temperature);
-        if (StepType::IsFiringStep(step.Data.iBPS_Type)) {
-            ++result.PointsCompared;
-            squares += deviation * deviation;
-            result.MaxAbsDeviation = std::max(result.MaxAbsDeviation.value_or(0), std::abs(deviation));
-        }
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const TTimedStep &s = steps[i];
+        facts[i].FitsRate = KindOf(s) == TStepKind::Ramp;
+        facts[i].CountsForFiring = StepType::IsFiringStep(s.Data.iBPS_Type);
+        facts[i].WatchesVacuum = s.Data.iBPS_Vacuum > 0;
+        facts[i].Ramp = rampOfStep[i];
+        facts[i].Window = TFitWindow(s.Start, s.Duration);
+        sums[i].Fit = TSlopeFit(facts[i].Window.From, s.Data.iBPS_StartTemperature);
     }
-    if (result.PointsCompared > 0)
+    std::vector<TSlopeFit> rampFits;
+    std::vector<TFitWindow> rampWindows;
+    for (const TRampAnalysis &ramp : result.Ramps) {
+        rampWindows.emplace_back(ramp.Start, ramp.Duration);
+        rampFits.emplace_back(rampWindows.back().From, ramp.StartTemperature);
+    }
+
+    // Points come in runs that lie in one step; each run is summed in local
+    // variables and written back once, which keeps a long firing cheap.
+    const std::vector<TBurnDataPoint> &points = AKAV.BurnDataPoints.Items();
+    int compared = 0;
+    double squares = 0;
+    double maxAbs = 0;
+    for (size_t i = 0; i < points.size();) {
+        const int index = timeline.StepAt(points[i].iBDP_TimeStamp);
+        if (index < 0) {
+            ++i;
+            continue;
+        }
+        const TTimedStep &step = steps[size_t(index)];
+        const TStepFacts &fact = facts[size_t(index)];
+        TStepSums sum = sums[size_t(index)];
+        TSlopeFit rampFit = fact.Ramp >= 0 ? rampFits[size_t(fact.Ramp)] : TSlopeFit();
+        const TFitWindow rampWindow = fact.Ramp >= 0 ? rampWindows[size_t(fact.Ramp)] : TFitWindow(0, -1);
+        const double start = step.Start;
+        const double end = step.End();
+        int runCompared = 0;
+        for (; i < points.size(); ++i) {
+            const TBurnDataPoint &p = points[i];
+            const double t = p.iBDP_TimeStamp;
+            if (!(t >= start && t < end))
+                break;
+            const double deviation = p.iBDP_Temperature - SetPointInside(step, t);
+            sum.Max = std::max(sum.Max, deviation);
+            sum.Min = std::min(sum.Min, deviation);
+            sum.HighestVacuum = std::max(sum.HighestVacuum, p.iBDP_Vacuum);
+            sum.Sum += deviation;
+            ++sum.Points;
+            if (fact.FitsRate && fact.Window.Holds(t))
+                sum.Fit.Add(t, p.iBDP_Temperature);
+            if (rampWindow.Holds(t))
+                rampFit.Add(t, p.iBDP_Temperature);
+            if (fact.CountsForFiring) {
+                ++runCompared;
+                squares += deviation * deviation;
+                maxAbs = std::max(maxAbs, std::abs(deviation));
+            }
+        }
+        sums[size_t(index)] = sum;
+        if (fact.Ramp >= 0)
+            rampFits[size_t(fact.Ramp)] = rampFit;
+        compared += runCompared;
+    }
+    result.PointsCompared = compared;
+    if (result.PointsCompared > 0) {
+        result.MaxAbsDeviation = maxAbs;
         result.RmsDeviation = std::sqrt(squares / result.PointsCompared);
+    }
 
     for (size_t i = 0; i < steps.size(); ++i) {
         const TTimedStep &s = steps[i];
@@ -178,7 +220,8 @@ TFiringAnalysis AnalyseFiring(const TKAV &AKAV, const TAnalysisThresholds &AThre
             a.Deviation.Min = sum.Min;
         }
         a.ProgrammedVacuum = s.Data.iBPS_Vacuum;
-        a.ReachedVacuum = sum.HighestVacuum;
+        if (facts[i].WatchesVacuum && sum.Points > 0)
+            a.ReachedVacuum = sum.HighestVacuum;
         if (a.Kind == TStepKind::Ramp) {
             a.ProgrammedRate = (double(a.StopTemperature) - a.StartTemperature) * 60 / a.Duration;
             if (const auto slope = sum.Fit.Slope(kFitMinimumPoints))

@@ -12,21 +12,18 @@ TProgramTimeline::TProgramTimeline(const TBPS_List &ASteps)
         step.Start = start;
         step.Duration = std::max(0, items[k].iBPS_DurationSeconds);
         step.Data = items[k];
-        if (step.Duration > 0)
+        if (step.Duration > 0) {
+            step.Rate = (double(step.Data.iBPS_StopTemperature) - step.Data.iBPS_StartTemperature) / step.Duration;
             FTimed.push_back(int(FSteps.size()));
+        }
         start = step.End();
         FSteps.push_back(step);
     }
     FEnd = start;
 }
 
-int TProgramTimeline::StepAt(double ATime) const
+int TProgramTimeline::SearchStepAt(double ATime) const
 {
-    if (FLastHit >= 0) {
-        const TTimedStep &last = FSteps[size_t(FLastHit)];
-        if (ATime >= last.Start && ATime < last.End())
-            return FLastHit;
-    }
     // The timed steps follow each other without gaps or overlap: the one that
     // starts last at or before ATime is the only candidate.
     const auto after = std::upper_bound(FTimed.begin(), FTimed.end(), ATime,

@@ -13,6 +13,7 @@ struct TTimedStep {
     int Step = 0;         // position in the step list (1 = first program step)
     double Start = 0;     // s
     double Duration = 0;  // s
+    double Rate = 0;      // °C per second; 0 for a step without duration
     TBurnProgramStep Data;
     double End() const { return Start + Duration; }
 };
@@ -27,7 +28,18 @@ public:
 
     // Index into Steps() of the step whose interval [Start, End) holds ATime,
     // or -1 (before the program, at or after its end).
-    int StepAt(double ATime) const;
+    int StepAt(double ATime) const
+    {
+        // The timed steps cover [0, End) without gaps.
+        if (!(ATime >= 0 && ATime < FEnd))
+            return -1;
+        if (FLastHit >= 0) {
+            const TTimedStep &last = FSteps[size_t(FLastHit)];
+            if (ATime >= last.Start && ATime < last.End())
+                return FLastHit;
+        }
+        return SearchStepAt(ATime);
+    }
 
     // The programmed temperature at ATime: linear inside each step; at the
     // very end of the program the last timed step's Stop; none outside.
@@ -37,6 +49,8 @@ public:
     double End() const { return FEnd; }
 
 private:
+    int SearchStepAt(double ATime) const;
+
     std::vector<TTimedStep> FSteps;
     std::vector<int> FTimed; // indices into FSteps of steps with a duration, by start
     double FEnd = 0;
@@ -46,7 +60,5 @@ private:
 // The set-point of a timed step at a time inside it.
 inline double SetPointInside(const TTimedStep &AStep, double ATime)
 {
-    const double a = AStep.Data.iBPS_StartTemperature;
-    const double b = AStep.Data.iBPS_StopTemperature;
-    return a + (b - a) * (ATime - AStep.Start) / AStep.Duration;
+    return AStep.Data.iBPS_StartTemperature + AStep.Rate * (ATime - AStep.Start);
 }

@@ -1,34 +1,43 @@
 #pragma once
-// Least-squares slope of y over x, gathered one pair at a time. Uses running
-// means, so long firings with large time stamps lose no precision to the
-// difference of two huge sums.
+// Least-squares slope of y over x, gathered one pair at a time. The sums are
+// taken relative to an origin near the data (the start of the fitted window),
+// so long firings with large time stamps lose no precision to the difference
+// of two huge sums, and adding a pair costs no division.
 
 #include <optional>
 
 class TSlopeFit {
 public:
+    TSlopeFit(double AOriginX = 0, double AOriginY = 0) : FOriginX(AOriginX), FOriginY(AOriginY) {}
     void Add(double x, double y)
     {
+        const double dx = x - FOriginX;
+        const double dy = y - FOriginY;
         ++FCount;
-        const double dx = x - FMeanX;
-        FMeanX += dx / FCount;
-        FMeanY += (y - FMeanY) / FCount;
-        FCoXY += dx * (y - FMeanY);
-        FSpreadX += dx * (x - FMeanX);
+        FSumX += dx;
+        FSumY += dy;
+        FSumXX += dx * dx;
+        FSumXY += dx * dy;
     }
     int Count() const { return FCount; }
     // None with fewer than AMinimum pairs or when all x are the same.
     std::optional<double> Slope(int AMinimum) const
     {
-        if (FCount < AMinimum || FSpreadX <= 0)
+        if (FCount < AMinimum)
             return std::nullopt;
-        return FCoXY / FSpreadX;
+        const double spreadX = FSumXX - FSumX * FSumX / FCount;
+        // Pairs all at one time leave no spread, up to rounding of the sums.
+        if (!(spreadX > FSumXX * 1e-12))
+            return std::nullopt;
+        return (FSumXY - FSumX * FSumY / FCount) / spreadX;
     }
 
 private:
+    double FOriginX;
+    double FOriginY;
     int FCount = 0;
-    double FMeanX = 0;
-    double FMeanY = 0;
-    double FCoXY = 0;
-    double FSpreadX = 0;
+    double FSumX = 0;
+    double FSumY = 0;
+    double FSumXX = 0;
+    double FSumXY = 0;
 };
