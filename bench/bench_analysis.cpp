@@ -99,3 +99,34 @@ void BM_AnalysisAgainstRender(benchmark::State &state)
 BENCHMARK(BM_AnalysisAgainstRender)->Apply(FiringArgs)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+// A drawing with the programmed curve behind the measured one, the set-points
+// worked out anew each time as a change of record needs them.
+void BM_RenderGraphWithSetPoint(benchmark::State &state)
+{
+    const TKAV kav = Firing(state);
+    TGauge gauge;
+    gauge.ResizeGraphBitmap(kWidth, kHeight);
+    gauge.GraphBackground = GraphBackgroundPicture();
+    for (auto _ : state) {
+        gauge.SetPointCurve = SetPointsAtPoints(kav.BurnProgramSteps, kav.BurnDataPoints);
+        gauge.RenderGraph(gauge.GraphBitmap, TGraphRect{0, 0, kWidth, kHeight}, kav, true);
+    }
+}
+BENCHMARK(BM_RenderGraphWithSetPoint)->Apply(FiringArgs)->Unit(benchmark::kMicrosecond);
+
+// The same drawings without it, for comparison.
+void BM_RenderGraphWithoutSetPoint(benchmark::State &state)
+{
+    const TKAV kav = Firing(state);
+    TGauge gauge;
+    gauge.ResizeGraphBitmap(kWidth, kHeight);
+    gauge.GraphBackground = GraphBackgroundPicture();
+    for (auto _ : state)
+        gauge.RenderGraph(gauge.GraphBitmap, TGraphRect{0, 0, kWidth, kHeight}, kav, true);
+}
+BENCHMARK(BM_RenderGraphWithoutSetPoint)->Apply(FiringArgs)->Unit(benchmark::kMicrosecond);
+
+} // namespace

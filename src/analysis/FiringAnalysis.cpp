@@ -89,7 +89,7 @@ void AddWarnings(TFiringAnalysis &AResult, const TAnalysisThresholds &AThreshold
             && std::abs(*s.Deviation.Mean) > AThresholds.HoldDeviation)
             AResult.Warnings.push_back({s.Step, QStringLiteral("hold-deviation")});
         if (StepType::IsFiringStep(s.Type) && s.ReachedVacuum
-            && s.ProgrammedVacuum - *s.ReachedVacuum > AThresholds.VacuumShortfall)
+            && double(s.ProgrammedVacuum) - *s.ReachedVacuum > AThresholds.VacuumShortfall)
             AResult.Warnings.push_back({s.Step, QStringLiteral("vacuum-not-reached")});
     }
     for (const TRampAnalysis &ramp : AResult.Ramps) {

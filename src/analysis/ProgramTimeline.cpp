@@ -1,6 +1,7 @@
 #include "ProgramTimeline.h"
 
 #include <algorithm>
+#include <limits>
 
 TProgramTimeline::TProgramTimeline(const TBPS_List &ASteps)
 {
@@ -45,4 +46,18 @@ std::optional<double> TProgramTimeline::SetPoint(double ATime) const
     if (!FTimed.empty() && ATime == FEnd)
         return double(FSteps[size_t(FTimed.back())].Data.iBPS_StopTemperature);
     return std::nullopt;
+}
+
+std::vector<double> SetPointsAtPoints(const TBPS_List &ASteps, const TBDP_List &APoints)
+{
+    const TProgramTimeline timeline(ASteps);
+    std::vector<double> values;
+    values.reserve(APoints.Items().size());
+    for (const TBurnDataPoint &p : APoints.Items()) {
+        const double t = p.iBDP_TimeStamp;
+        const int index = timeline.StepAt(t);
+        values.push_back(index >= 0 ? SetPointInside(timeline.Steps()[size_t(index)], t)
+                                    : timeline.SetPoint(t).value_or(std::numeric_limits<double>::quiet_NaN()));
+    }
+    return values;
 }

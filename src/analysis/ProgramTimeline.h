@@ -62,3 +62,7 @@ inline double SetPointInside(const TTimedStep &AStep, double ATime)
 {
     return AStep.Data.iBPS_StartTemperature + AStep.Rate * (ATime - AStep.Start);
 }
+
+// The set-point at the time stamp of each data point, in list order; NaN
+// where the program has none. What the graph draws as the programmed curve.
+std::vector<double> SetPointsAtPoints(const TBPS_List &ASteps, const TBDP_List &APoints);

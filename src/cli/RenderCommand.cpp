@@ -1,14 +1,18 @@
 // kavisto-cli render FILE OUT.png [--record N] [--size WxH] [--xzoom Z] [--yzoom Z]
 //                    [--xscroll S] [--yscroll S] [--fahrenheit] [--inch] [--mouse X,Y]
+//                    [--setpoint]
 // Draws the firing curve of a process-data file (furnace file or canonical
 // text) as the main window does, with the background picture, into a W x H
 // bitmap (default 800 x 400) and saves it as PNG. Zoom and scroll are applied
 // before drawing; --mouse then shows the read-out of the point under bitmap
 // point X,Y and prints its line. With --record N, FILE is a database index and
 // its record N (counted from 0) is drawn. Units default to °C and mm.
+// --setpoint adds the programmed temperature as a dashed line behind the
+// measured one.
 
 #include "CliCommand.h"
 #include "DatabaseCommandSupport.h"
+#include "analysis/ProgramTimeline.h"
 #include "core/LineList.h"
 #include "core/Utilities.h"
 #include "database/Database.h"
@@ -34,6 +38,7 @@ struct TRenderOptions {
     double yScroll = 0;
     bool fahrenheit = false;
     bool inch = false;
+    bool setPoint = false;
     bool mouse = false;
     int mouseX = 0;
     int mouseY = 0;
@@ -98,6 +103,8 @@ QString ParseOptions(const QStringList &args, TRenderOptions &o)
             o.fahrenheit = true;
         } else if (arg == QLatin1String("--inch")) {
             o.inch = true;
+        } else if (arg == QLatin1String("--setpoint")) {
+            o.setPoint = true;
         } else if (arg.startsWith(QLatin1String("--"))) {
             return QStringLiteral("render: unknown option %1").arg(arg);
         } else {
@@ -165,6 +172,8 @@ int runRender(const QStringList &args)
     if (gauge.GraphBitmap.isNull())
         return Cli::Failure(QStringLiteral("render: no memory for a %1 x %2 bitmap").arg(o.width).arg(o.height));
     gauge.GraphBackground = GraphBackgroundPicture();
+    if (o.setPoint)
+        gauge.SetPointCurve = SetPointsAtPoints(kav.BurnProgramSteps, kav.BurnDataPoints);
     gauge.SetGraphView(o.xZoom, o.yZoom, o.xScroll, o.yScroll);
     gauge.RenderGraph(gauge.GraphBitmap, TGraphRect{0, 0, o.width, o.height}, kav, true);
     const bool drawn = gauge.GraphValid;
@@ -196,5 +205,5 @@ int runRender(const QStringList &args)
 
 KAVISTO_CLI_GUI_COMMAND("render",
                         "FILE OUT.png [--record N] [--size WxH] [--xzoom Z] [--yzoom Z] [--xscroll S] [--yscroll S] "
-                        "[--fahrenheit] [--inch] [--mouse X,Y]",
+                        "[--fahrenheit] [--inch] [--mouse X,Y] [--setpoint]",
                         runRender);
