@@ -119,6 +119,22 @@ private slots:
             QCOMPARE(*sp, expected);
     }
 
+    // What the graph draws: one value per data point, NaN outside the program,
+    // whatever the order of the points.
+    void setPointsAtPoints()
+    {
+        const TKAV kav = firing({step(4, 500, 700, 100), step(8, 700, 700, 50)},
+                                {{50, 0, 0, 0, 0}, {-5, 0, 0, 0, 0}, {120, 0, 0, 0, 0}, {150, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {151, 0, 0, 0, 0}});
+        const std::vector<double> values = SetPointsAtPoints(kav.BurnProgramSteps, kav.BurnDataPoints);
+        QCOMPARE(values.size(), size_t(6));
+        QCOMPARE(values[0], 600.0);
+        QVERIFY(std::isnan(values[1]));
+        QCOMPARE(values[2], 700.0);
+        QCOMPARE(values[3], 700.0);
+        QCOMPARE(values[4], 500.0);
+        QVERIFY(std::isnan(values[5]));
+    }
+
     void warnings_data()
     {
         QTest::addColumn<TProgram>("program");
