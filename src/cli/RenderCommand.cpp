@@ -1,14 +1,18 @@
 // kavisto-cli render [--record N] [--size WxH] [--xzoom Z] [--yzoom Z]
-//                    [--xscroll S] [--yscroll S] [--fahrenheit] [--inch] [--mouse X,Y] FILE OUT.png
+//                    [--xscroll S] [--yscroll S] [--fahrenheit] [--inch] [--mouse X,Y]
+//                    [--setpoint] FILE OUT.png
 // Draws the firing curve of a process-data file (furnace file or canonical
 // text) as the main window does, with the background picture, into a W x H
 // bitmap (default 800 x 400) and saves it as PNG. Zoom and scroll are applied
 // before drawing; --mouse then shows the read-out of the point under bitmap
 // point X,Y and prints its line. With --record N, FILE is a database index and
 // its record N (counted from 0) is drawn. Units default to °C and mm.
+// --setpoint adds the programmed temperature as a dashed line behind the
+// measured one.
 
 #include "CliCommand.h"
 #include "DatabaseCommandSupport.h"
+#include "analysis/ProgramTimeline.h"
 #include "core/LineList.h"
 #include "core/Utilities.h"
 #include "database/Database.h"
@@ -35,6 +39,7 @@ struct TRenderOptions {
     double yScroll = 0;
     bool fahrenheit = false;
     bool inch = false;
+    bool setPoint = false;
     bool mouse = false;
     int mouseX = 0;
     int mouseY = 0;
@@ -72,10 +77,12 @@ std::optional<int> ParseOptions(const QStringList &args, TRenderOptions &o)
                                      QStringLiteral("S"));
     const QCommandLineOption fahrenheit(QStringLiteral("fahrenheit"), QStringLiteral("Temperatures in °F."));
     const QCommandLineOption inch(QStringLiteral("inch"), QStringLiteral("Lengths in inch."));
+    const QCommandLineOption setPoint(QStringLiteral("setpoint"),
+                                      QStringLiteral("Draw the programmed temperature behind the measured curve."));
     const QCommandLineOption mouse(QStringLiteral("mouse"),
                                    QStringLiteral("Show and print the read-out of the point under X,Y."),
                                    QStringLiteral("X,Y"));
-    parser.addOptions({record, size, xZoom, yZoom, xScroll, yScroll, fahrenheit, inch, mouse});
+    parser.addOptions({record, size, xZoom, yZoom, xScroll, yScroll, fahrenheit, inch, mouse, setPoint});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Furnace file, canonical text or database."));
     parser.addPositionalArgument(QStringLiteral("OUT.png"), QStringLiteral("The picture to write."));
     if (const auto end = Cli::ParseCommandLine(parser, name, args))
@@ -107,6 +114,7 @@ std::optional<int> ParseOptions(const QStringList &args, TRenderOptions &o)
     }
     o.fahrenheit = parser.isSet(fahrenheit);
     o.inch = parser.isSet(inch);
+    o.setPoint = parser.isSet(setPoint);
     const QStringList files = parser.positionalArguments();
     if (files.size() != 2)
         return usage(QStringLiteral("FILE and OUT.png expected"));
@@ -168,6 +176,8 @@ int runRender(const QStringList &args)
     if (gauge.GraphBitmap.isNull())
         return Cli::Failure(QStringLiteral("render: no memory for a %1 x %2 bitmap").arg(o.width).arg(o.height));
     gauge.GraphBackground = GraphBackgroundPicture();
+    if (o.setPoint)
+        gauge.SetPointCurve = SetPointsAtPoints(kav.BurnProgramSteps, kav.BurnDataPoints);
     gauge.SetGraphView(o.xZoom, o.yZoom, o.xScroll, o.yScroll);
     gauge.RenderGraph(gauge.GraphBitmap, TGraphRect{0, 0, o.width, o.height}, kav, true);
     const bool drawn = gauge.GraphValid;
@@ -199,5 +209,5 @@ int runRender(const QStringList &args)
 
 KAVISTO_CLI_GUI_COMMAND("render",
                         "[--record N] [--size WxH] [--xzoom Z] [--yzoom Z] [--xscroll S] [--yscroll S] "
-                        "[--fahrenheit] [--inch] [--mouse X,Y] FILE OUT.png",
+                        "[--fahrenheit] [--inch] [--mouse X,Y] [--setpoint] FILE OUT.png",
                         runRender);

@@ -231,6 +231,8 @@ void TGauge::DrawCurves(QPainter &p, const TKAV &kav)
         {TGraphQuantity::Pressure, GraphColours::Pressure, kav.bPressureExists},
         {TGraphQuantity::Distance, GraphColours::Distance, kav.bPressureExists},
     };
+    if (!SetPointCurve.empty())
+        DrawSetPointCurve(p, start, count);
     TCurveSegments line;
     line.Reserve(size_t(std::min(count - start, 4 * std::max(s.PlotWidth, 0) + 16)));
     for (const Curve &curve : curves) {

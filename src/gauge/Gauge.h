@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <array>
+#include <vector>
 
 class QPainter;
 
@@ -29,6 +30,10 @@ public:
     TGraphState GraphState;
     // What the last RenderGraph wrote: scale columns and time labels.
     TGraphLabels GraphLabels;
+    // The programmed temperature (°C) at each data point, NaN where the
+    // program has none. Empty (the default): no set-point curve is drawn.
+    // Otherwise it is drawn dashed behind the measured temperature.
+    std::vector<double> SetPointCurve;
 
     // Pointer read-out: the point found by the last lookup, the point whose
     // crosses are on the bitmap now (-1 for none), and the pixels saved from
@@ -69,6 +74,7 @@ private:
     void DrawValueScales(QPainter &p, const TKAV &kav);
     void DrawTimeAxis(QPainter &p, const TKAV &kav);
     void DrawCurves(QPainter &p, const TKAV &kav);
+    void DrawSetPointCurve(QPainter &p, int32_t start, int32_t count);
 
     void DrawReadoutLine(QImage &surface, const TKAV &kav, const TGraphPointValues &values);
     void MoveCrosses(QImage &surface, const TKAV &kav);

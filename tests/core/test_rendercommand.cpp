@@ -30,6 +30,29 @@ TLineList pressFiring(int count, int temperature)
     return lines;
 }
 
+// A hold at 900 °C for 60 s while the furnace measures 500 °C, one point a
+// second for 120 s: the set-point ends with the program at point 60.
+TLineList holdFiring()
+{
+    TKAV kav;
+    kav.BurnProgramSteps.Add(NullStep);
+    kav.BurnProgramSteps.Add(TBurnProgramStep{900, 900, 60, 0, 0, 0, 8});
+    for (int i = 0; i < 120; ++i)
+        kav.BurnDataPoints.Add(TBurnDataPoint{i, 500, 0, 0, 0});
+    TLineList lines;
+    WriteProcessData(lines, kav);
+    return lines;
+}
+
+// Red pixels of row y from x0 to x1.
+int redPixels(const QImage &image, int y, int x0, int x1)
+{
+    int count = 0;
+    for (int x = x0; x <= x1; ++x)
+        count += image.pixel(x, y) == qRgb(255, 0, 0);
+    return count;
+}
+
 } // namespace
 
 class TestRenderCommand : public QObject {
@@ -122,6 +145,41 @@ private slots:
         result = TestSupport::RunCli({"render", FFiring, out("record.png"), "--record", "0"});
         QCOMPARE(result.exitCode, 1);
         QVERIFY(!QFileInfo::exists(FDir.filePath(QStringLiteral("firing"))));
+    }
+
+    void setPoint_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("off") << QStringList{} << false;
+        QTest::newRow("celsius") << QStringList{"--setpoint"} << true;
+        // Only the labels change under °F; the line lies where it does under °C.
+        QTest::newRow("fahrenheit") << QStringList{"--setpoint", "--fahrenheit"} << true;
+        QTest::newRow("fahrenheit, off") << QStringList{"--fahrenheit"} << false;
+    }
+    void setPoint()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, drawn);
+        const QString firing = out(QStringLiteral("hold.dat"));
+        TestSupport::WriteFile(firing, holdFiring().ToBytes());
+        const auto result = TestSupport::RunCli(QStringList{"render", firing, out("setpoint.png")} + options);
+        QCOMPARE(result.exitCode, 0);
+        const QImage image(out("setpoint.png"));
+        // 800 x 400 without press data: plot from x 65 to 750, y 25 to 335;
+        // 900 °C lies at y 335 - round(900 * 310 / 1620) = 163, the program
+        // end (point 60 of 119 steps) at x 65 + round(60 * 685 / 119) = 410.
+        const int inProgram = redPixels(image, 163, 66, 409);
+        if (drawn) {
+            // Dashed: red with gaps.
+            QVERIFY2(inProgram > 100 && inProgram < 330, qPrintable(QString::number(inProgram)));
+        } else {
+            QCOMPARE(inProgram, 0);
+        }
+        // No set-point after the program: no line there.
+        QCOMPARE(redPixels(image, 163, 413, 749), 0);
+        // The measured curve at 500 °C is drawn as always, above the line.
+        QCOMPARE(redPixels(image, 335 - qRound(500 * 310 / 1620.0), 66, 749), 749 - 66 + 1);
     }
 
     void failures_data()

@@ -1,0 +1,66 @@
+// kavisto-cli analyze [--record N] FILE
+// Compares the measured firing of a process-data file (furnace file or
+// canonical text) with its program and prints the analysis as JSON: per step
+// and per heating ramp, the whole-firing figures and the warnings. With
+// --record N, FILE is a database index and its record N (counted from 0) is
+// analysed; the database is only read, never created.
+
+#include "CliCommand.h"
+#include "DatabaseCommandSupport.h"
+#include "analysis/AnalysisJson.h"
+#include "analysis/FiringAnalysis.h"
+#include "core/LineList.h"
+#include "database/Database.h"
+#include "processdata/ProcessData.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+int runAnalyze(const QStringList &arguments)
+{
+    const QString name = QStringLiteral("analyze");
+    QCommandLineParser parser;
+    const QCommandLineOption record(QStringLiteral("record"),
+                                    QStringLiteral("FILE is a database; analyse its record N, counted from 0."),
+                                    QStringLiteral("N"));
+    parser.addOption(record);
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Furnace file, canonical text or database."));
+    if (const auto end = Cli::ParseCommandLine(parser, name, arguments))
+        return *end;
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1)
+        return Cli::CommandUsageError(parser, name, QStringLiteral("one FILE expected"));
+    const QString recordText = parser.isSet(record) ? parser.value(record) : QString();
+
+    TLineList lines;
+    if (recordText.isNull()) {
+        QByteArray bytes;
+        QString error;
+        if (!Cli::ReadWholeFile(files[0], bytes, error))
+            return Cli::Failure(error);
+        lines = TLineList::FromBytes(bytes);
+    } else {
+        bool isNumber = false;
+        if (recordText.toInt(&isNumber) < 0 || !isNumber)
+            return Cli::CommandUsageError(parser, name, QStringLiteral("--record expects a record number from 0"));
+        TKAVDataBase database;
+        int record = 0;
+        if (!Cli::OpenDatabase(database, files[0], TKAVDataBase::TOpenMode::Read)
+            || !Cli::RecordNumber(database, recordText, record))
+            return Cli::kFailure;
+        bool ok = false;
+        QString error;
+        lines = database.GetRecord(record, &ok, &error);
+        if (!ok)
+            return Cli::Failure(error.isEmpty() ? QStringLiteral("cannot read record %1").arg(record) : Cli::TerminalText(error));
+    }
+    TKAV kav;
+    ReadProcessData(lines, kav);
+    Cli::PrintBytes(AnalysisToJson(AnalyseFiring(kav)));
+    return Cli::kSuccess;
+}
+
+} // namespace
+
+KAVISTO_CLI_COMMAND("analyze", "[--record N] FILE", runAnalyze);
