@@ -21,17 +21,17 @@ int runAnalyze(const QStringList &arguments)
 {
     const QString name = QStringLiteral("analyze");
     QCommandLineParser parser;
-    const QCommandLineOption record(QStringLiteral("record"),
+    const QCommandLineOption recordOption(QStringLiteral("record"),
                                     QStringLiteral("FILE is a database; analyse its record N, counted from 0."),
                                     QStringLiteral("N"));
-    parser.addOption(record);
+    parser.addOption(recordOption);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Furnace file, canonical text or database."));
     if (const auto end = Cli::ParseCommandLine(parser, name, arguments))
         return *end;
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1)
         return Cli::CommandUsageError(parser, name, QStringLiteral("one FILE expected"));
-    const QString recordText = parser.isSet(record) ? parser.value(record) : QString();
+    const QString recordText = parser.isSet(recordOption) ? parser.value(recordOption) : QString();
 
     TLineList lines;
     if (recordText.isNull()) {

@@ -91,6 +91,7 @@ class TestDBSearch : public QObject {
 private slots:
     void init()
     {
+        FailOnQtWarnings();
         FSettings = std::make_unique<TPrivateSettings>();
         FDialogs = std::make_unique<TScriptedDialogs>();
         Settings().UseEncryption = true;

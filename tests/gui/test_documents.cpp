@@ -154,6 +154,7 @@ class TestDocuments : public QObject {
 private slots:
     void init()
     {
+        FailOnQtWarnings();
         FSettings = std::make_unique<TPrivateSettings>();
         FFiles = std::make_unique<QTemporaryDir>();
         CreateKavistoWindows();

@@ -1,6 +1,7 @@
 // The book layout of the manual tool: the page numbers in the contents and
 // headings that stay with their text, for headings at every height of a page.
 #include "ManualBook.h"
+#include "QtWarningGuard.h"
 
 #include <QPdfDocument>
 #include <QRegularExpression>
@@ -46,6 +47,8 @@ class TestManualBook : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { FailOnQtWarnings(); }
+
     void contentsAndHeadingsFollowTheLayout_data()
     {
         QTest::addColumn<int>("introParagraphs");
