@@ -61,14 +61,16 @@ std::array<unsigned char, 8> deriveIV()
 
 // Transforms n bytes: whole blocks in CBC mode, then the last n mod 8 bytes
 // XORed with the encryption of the final chaining value. Both directions use
-// the same keystream for the tail, taken from the cipher text.
-bool transform(bool encrypt, const unsigned char *in, qsizetype n, unsigned char *out)
+// the same keystream for the tail, taken from the cipher text. A text taken
+// up in the middle passes the cipher block before it as startChain.
+bool transform(bool encrypt, const unsigned char *in, qsizetype n, unsigned char *out,
+               const unsigned char *startChain = Cryptography::IV().data())
 {
     const qsizetype whole = n - n % kBlock;
     // One EVP call handles any length up to INT_MAX; split larger inputs on
     // block edges and carry the chaining value across.
     unsigned char chain[kBlock];
-    std::memcpy(chain, Cryptography::IV().data(), kBlock);
+    std::memcpy(chain, startChain, kBlock);
     constexpr qsizetype kMaxStep = (qsizetype(1) << 30);
     for (qsizetype done = 0; done < whole;) {
         const int step = static_cast<int>(std::min(whole - done, kMaxStep));
@@ -136,4 +138,25 @@ void CryptStream(QByteArrayView source, QByteArray &destination, unsigned char m
     destination.resize(n);
     if (!transform(false, in + markerSize, n, reinterpret_cast<unsigned char *>(destination.data())))
         destination.clear();
+}
+
+bool CryptStreamUpdate(QByteArrayView source, QByteArray &destination, qsizetype agreeing)
+{
+    const auto markerSize = static_cast<qsizetype>(kCryptMarker.size());
+    const bool holdsCipher = destination.size() >= markerSize && IsEncrypted(destination);
+    agreeing = holdsCipher ? std::clamp<qsizetype>(agreeing, 0, std::min(source.size(), destination.size() - markerSize)) : 0;
+    // Every whole block before the one holding the first differing byte is
+    // a whole block of the earlier text too, so its cipher text stands, and
+    // the last of them is the chaining value for the rest.
+    const qsizetype start = agreeing - agreeing % kBlock;
+    destination.resize(markerSize + source.size());
+    auto *out = reinterpret_cast<unsigned char *>(destination.data());
+    std::memcpy(out, kCryptMarker.data(), kCryptMarker.size());
+    unsigned char chain[kBlock];
+    std::memcpy(chain, start == 0 ? Cryptography::IV().data() : out + markerSize + start - kBlock, kBlock);
+    const auto *in = reinterpret_cast<const unsigned char *>(source.data());
+    if (transform(true, in + start, source.size() - start, out + markerSize + start, chain))
+        return true;
+    destination.resize(markerSize);
+    return false;
 }

@@ -48,6 +48,7 @@ void TKAVDataBase::Clear()
     FDBRecordFiles.Clear();
     FLegacyImage.clear();
     FLegacyPending = false;
+    FIndexImage.Reset();
 }
 
 void TKAVDataBase::ReportError(const QString &text)
@@ -95,13 +96,18 @@ bool TKAVDataBase::SaveListToFile(const TLineList &list, const QString &fileName
 
 bool TKAVDataBase::SaveBytesToFile(QByteArray bytes, const QString &fileName, bool *replaced)
 {
-    if (replaced)
-        *replaced = false;
     if (Settings().UseEncryption) {
         QByteArray encrypted;
         CryptStream(bytes, encrypted, kCryptEncrypt);
         bytes = std::move(encrypted); // the plain copy goes at once
     }
+    return WriteStoredBytes(bytes, fileName, replaced);
+}
+
+bool TKAVDataBase::WriteStoredBytes(const QByteArray &bytes, const QString &fileName, bool *replaced)
+{
+    if (replaced)
+        *replaced = false;
     FileStore::TWriteReport report;
     const bool written = !fileName.isEmpty() && FileStore::WriteWholeFile(fileName, bytes, &report);
     if (replaced)
@@ -297,27 +303,26 @@ bool TKAVDataBase::SaveIndex(bool skipWhenUnchanged, bool *replaced)
     // Known to match: nothing changed since the last write or check.
     if (skipWhenUnchanged && FIndexOnDisk == (encrypt ? TIndexOnDisk::Encrypted : TIndexOnDisk::Plain))
         return true;
-    const TLineList index = BuildIndexList(FDBHeader, FDBRecordOrgNames, FDBRecordFiles);
+    // Only the records changed since the last write are encoded, and only
+    // the cipher blocks from the first changed byte on are encrypted again.
+    const QByteArray &plain = FIndexImage.Plain(FDBHeader.Lines, FDBRecordFiles.Lines, FDBRecordOrgNames.Lines);
+    const QByteArray &bytes = encrypt ? FIndexImage.Encrypted() : plain;
     if (skipWhenUnchanged) {
-        QByteArray bytes = index.ToBytes();
-        if (encrypt) {
-            QByteArray encrypted;
-            CryptStream(bytes, encrypted, kCryptEncrypt);
-            bytes = std::move(encrypted);
-        }
         QByteArray onDisk;
         if (FileStore::ReadWholeFile(FFPI.strCompleteFN, onDisk) && onDisk == bytes) {
             FIndexOnDisk = encrypt ? TIndexOnDisk::Encrypted : TIndexOnDisk::Plain;
+            FIndexImage.Settled();
             return true;
         }
     }
     // The legacy file is kept before the current format replaces it.
     if (FLegacyPending && !KeepLegacyImage())
         return false;
-    const bool saved = SaveListToFile(index, FFPI.strCompleteFN, replaced);
+    const bool saved = WriteStoredBytes(bytes, FFPI.strCompleteFN, replaced);
     if (saved) {
         FLegacyPending = false;
         FLegacyImage.clear();
+        FIndexImage.Settled();
     }
     FIndexOnDisk = !saved ? TIndexOnDisk::Unknown : encrypt ? TIndexOnDisk::Encrypted : TIndexOnDisk::Plain;
     return saved;
@@ -415,6 +420,7 @@ int TKAVDataBase::AddRecordBytes(QByteArray ARecordBytes, const QString &AFN)
     }
     FDBRecordFiles.Add(name);
     FDBRecordOrgNames.Add(AFN);
+    FIndexImage.MarkChanged(Count() - 1);
     bool indexReplaced = false;
     if (!SaveIndex(false, &indexReplaced)) {
         // Memory forgets the record. Its file goes too unless the new index
@@ -437,6 +443,7 @@ bool TKAVDataBase::Delete(int AIndex)
     const QString path = RecordPath(AIndex);
     const QString file = FDBRecordFiles.Lines.takeAt(AIndex);
     const QString orgName = FDBRecordOrgNames.Lines.takeAt(AIndex);
+    FIndexImage.MarkChanged(AIndex);
     // The index goes first: a cut-off delete leaves the record readable
     // rather than an index entry without its file. Whatever happened to the
     // index, a failed write keeps the file, so no index on disk names a
