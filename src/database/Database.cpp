@@ -255,6 +255,9 @@ bool TKAVDataBase::OpenDB(const QString &AFN, TOpenMode mode)
     QByteArray plain;
     CryptStream(stored, plain, kCryptDecrypt);
     const TLineList lines = TLineList::FromBytes(plain);
+    // Kept for the first index write of a writing session.
+    if (mode != TOpenMode::Read)
+        FIndexImage.Seed(std::move(plain), stored);
     plain.clear();
     const int n = lines.Count();
     debug(QStringLiteral("OpenDB - List has %1 lines and %2 entries").arg(n).arg((n - 3) / 2));

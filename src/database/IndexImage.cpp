@@ -28,6 +28,17 @@ void TIndexImage::Reset()
     FChangedFrom = INT_MAX;
     FCipher.clear();
     FCipherAgrees = 0;
+    FSeedPlain.clear();
+    FSeedStored.clear();
+}
+
+void TIndexImage::Seed(QByteArray plainAsRead, QByteArray storedAsRead)
+{
+    Reset();
+    if (!IsEncrypted(storedAsRead))
+        return; // only cipher text is worth keeping
+    FSeedPlain = std::move(plainAsRead);
+    FSeedStored = std::move(storedAsRead);
 }
 
 bool TIndexImage::AppendLine(const QString &line, bool &foreign)
@@ -98,6 +109,15 @@ const QByteArray &TIndexImage::Plain(const QStringList &header, const QStringLis
             break;
         Rebuild(header, needsUtf8);
         first = 0;
+    }
+    if (!FSeedStored.isEmpty()) {
+        // The file as read encrypts the bytes it shares with the new image.
+        const qsizetype common = std::min(FPlain.size(), FSeedPlain.size());
+        const auto differs = std::mismatch(FPlain.cbegin(), FPlain.cbegin() + common, FSeedPlain.cbegin());
+        FCipherAgrees = differs.first - FPlain.cbegin();
+        FCipher = std::move(FSeedStored);
+        FSeedPlain.clear();
+        FSeedStored.clear();
     }
     return FPlain;
 }

@@ -22,6 +22,11 @@ class TIndexImage {
 public:
     // Forgets the image; the next Plain() builds it whole.
     void Reset();
+    // The index as read when the database was opened: its plain bytes and
+    // its bytes as stored. The first build of the image keeps the stored
+    // cipher blocks before the first byte it changes, so the first write of
+    // a session does not encrypt the whole index again.
+    void Seed(QByteArray plainAsRead, QByteArray storedAsRead);
     // Records from `first` on differ from the ones the image was built from
     // (added, deleted or moved).
     void MarkChanged(int first)
@@ -59,4 +64,6 @@ private:
     QByteArray FCipher;
     // Leading bytes of FPlain that FCipher encrypts as they are now.
     qsizetype FCipherAgrees = 0;
+    QByteArray FSeedPlain;
+    QByteArray FSeedStored;
 };

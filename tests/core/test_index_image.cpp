@@ -11,6 +11,7 @@
 #include "database/IndexShape.h"
 #include "settings/IniFile.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -46,7 +47,8 @@ class TestIndexImage : public QObject {
     bool FWasEncrypting = true;
     int FAdded = 0;
 
-    QString indexPath() const { return FTemp->path() + "/Lab.dat"; }
+    QString FName = QStringLiteral("Lab");
+    QString indexPath() const { return FTemp->path() + "/" + FName + ".dat"; }
 
     // Source names of varying length, so the tail of the cipher text moves.
     QString nextName()
@@ -66,8 +68,17 @@ class TestIndexImage : public QObject {
             Settings().UseEncryption = op == "e+";
             return TWrote::Nothing;
         }
-        if (op == "r") {
+        if (op == "r" || op == "m") {
             db.Clear();
+            if (op == "m") {
+                // Moved: the places in lines 2 and 3 change at the next write.
+                const QString moved = FName + "x";
+                [&] {
+                    QVERIFY(QDir(FTemp->path()).rename(FName, moved));
+                    QVERIFY(QDir(FTemp->path()).rename(FName + ".dat", moved + ".dat"));
+                }();
+                FName = moved;
+            }
             [&] { QVERIFY(db.OpenDB(indexPath(), TKAVDataBase::TOpenMode::Write)); }();
             return TWrote::Nothing;
         }
@@ -107,6 +118,7 @@ private slots:
         QVERIFY(FTemp->isValid());
         FWasEncrypting = Settings().UseEncryption;
         FAdded = 0;
+        FName = QStringLiteral("Lab");
         FileStore::CancelCutWrite();
     }
     void cleanup()
@@ -124,7 +136,7 @@ private slots:
         // a: add, u: add with a source name outside Windows-1252, ds/dm/de:
         // delete at start/middle/end, du: delete the record named so, s: a
         // record rewritten (index written only when it differs), e+/e-:
-        // encryption on/off, r: reopen; x before a step cuts its index write.
+        // encryption on/off, r: reopen, m: move the database and reopen it; x before a step cuts its index write.
         QTest::newRow("adds") << true << "a a a a a a a a a a a" << false;
         QTest::newRow("adds plain") << false << "a a a a a a a a a" << false;
         QTest::newRow("deletes at start, middle, end") << true << "a a a a a a a a ds dm de a dm" << false;
@@ -135,6 +147,8 @@ private slots:
         QTest::newRow("utf-8 plain") << false << "a a u a de a" << true;
         QTest::newRow("encryption off and on") << true << "a a a e- a a e+ a dm e- s e+ s" << false;
         QTest::newRow("reopen") << true << "a a a r a dm r de a" << false;
+        QTest::newRow("reopen after encryption switched") << false << "a a e+ r a r e- a r e+ a" << false;
+        QTest::newRow("moved") << true << "a a a m a m dm" << false;
         QTest::newRow("reopen in utf-8") << true << "a u a r a du a" << false;
         QTest::newRow("cut adds") << true << "a a xa a xa dm a" << false;
         QTest::newRow("cut adds plain") << false << "a a xa a xa a" << false;
