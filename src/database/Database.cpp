@@ -49,6 +49,8 @@ void TKAVDataBase::Clear()
     FLegacyImage.clear();
     FLegacyPending = false;
     FIndexImage.Reset();
+    FRecordFileSet.clear();
+    FRecordFileSetValid = false;
 }
 
 void TKAVDataBase::ReportError(const QString &text)
@@ -409,8 +411,14 @@ int TKAVDataBase::AddRecordBytes(QByteArray ARecordBytes, const QString &AFN)
         return -1;
     // Names encode the time to the second plus random letters; one taken by
     // a file or an index entry is drawn again.
+    // The set of names in the index is built once per session, so the check
+    // does not walk the whole index on every add.
+    if (!FRecordFileSetValid) {
+        FRecordFileSet = QSet<QString>(FDBRecordFiles.Lines.cbegin(), FDBRecordFiles.Lines.cend());
+        FRecordFileSetValid = true;
+    }
     const QString name = FNameSource([this](const QString &candidate) {
-        return FDBRecordFiles.Lines.contains(candidate)
+        return FRecordFileSet.contains(candidate)
             || QFileInfo::exists(FFPI.strSubDir + PathSeparator() + candidate);
     });
     const QString path = FFPI.strSubDir + PathSeparator() + name;
@@ -423,6 +431,7 @@ int TKAVDataBase::AddRecordBytes(QByteArray ARecordBytes, const QString &AFN)
     }
     FDBRecordFiles.Add(name);
     FDBRecordOrgNames.Add(AFN);
+    FRecordFileSet.insert(name);
     FIndexImage.MarkChanged(Count() - 1);
     bool indexReplaced = false;
     if (!SaveIndex(false, &indexReplaced)) {
@@ -431,6 +440,7 @@ int TKAVDataBase::AddRecordBytes(QByteArray ARecordBytes, const QString &AFN)
         // there names the file, and a named record must stay readable.
         FDBRecordFiles.Lines.removeLast();
         FDBRecordOrgNames.Lines.removeLast();
+        FRecordFileSet.remove(name);
         if (!indexReplaced)
             QFile::remove(path);
         return -1;
@@ -447,6 +457,8 @@ bool TKAVDataBase::Delete(int AIndex)
     const QString file = FDBRecordFiles.Lines.takeAt(AIndex);
     const QString orgName = FDBRecordOrgNames.Lines.takeAt(AIndex);
     FIndexImage.MarkChanged(AIndex);
+    // A damaged index may name a file twice; the set is built again.
+    FRecordFileSetValid = false;
     // The index goes first: a cut-off delete leaves the record readable
     // rather than an index entry without its file. Whatever happened to the
     // index, a failed write keeps the file, so no index on disk names a

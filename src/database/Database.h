@@ -46,6 +46,7 @@
 #include "core/Utilities.h"
 #include "database/IndexImage.h"
 
+#include <QSet>
 #include <functional>
 
 class TKAVDataBase {
@@ -164,6 +165,9 @@ private:
     // The index's plain and encrypted bytes as last built; a write redoes
     // only what changed since.
     TIndexImage FIndexImage;
+    // The record file names of the index, for drawing a free one.
+    QSet<QString> FRecordFileSet;
+    bool FRecordFileSetValid = false;
     // The bytes of a legacy index as opened, until its first rewrite.
     QByteArray FLegacyImage;
     bool FLegacyPending = false;
