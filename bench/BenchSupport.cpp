@@ -57,3 +57,25 @@ QString MakeBenchIndex(const QString &folder, int n, bool encrypt)
     FileStore::WriteWholeFile(index, bytes);
     return index;
 }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
+
+std::string UpperVectorStateInUse()
+{
+    // XGETBV with ECX = 1 reads which register state components are not in
+    // their initial state; bit 2 is the upper halves of YMM0-15. Dirty upper
+    // halves make later SSE code slow on some processors.
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid_count(0xD, 1, &a, &b, &c, &d) || !(a & (1u << 2)))
+        return "unknown";
+    unsigned low = 0, high = 0;
+    asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1));
+    return (low & (1u << 2)) ? "yes" : "no";
+}
+#else
+std::string UpperVectorStateInUse()
+{
+    return "unknown";
+}
+#endif

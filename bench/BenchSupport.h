@@ -20,3 +20,6 @@ const TLineList &BenchRecord3600();
 // library (their files need not exist for opening or adding), encrypted
 // unless told otherwise, and returns its path.
 QString MakeBenchIndex(const QString &folder, int n, bool encrypt = true);
+// "yes" when the upper halves of the YMM registers are marked in use at the
+// call, "no" when not, "unknown" where the processor cannot tell.
+std::string UpperVectorStateInUse();

@@ -115,6 +115,7 @@ double medianMicroseconds(Work work)
 
 void RecordReaderFigures(const std::string &processState)
 {
+    benchmark::AddCustomContext("upper_ymm_in_use_" + processState, UpperVectorStateInUse());
     const double split = medianMicroseconds([] {
         TLineList lines = TLineList::FromBytes(furnaceBytes());
         benchmark::DoNotOptimize(lines);
