@@ -1,6 +1,7 @@
 // Record database and file encryption: CryptStream against the bare cipher,
 // opening a large encrypted index, and what adding a record costs, split into
 // its parts (the index is rewritten whole on every change).
+#include "BenchSupport.h"
 #include "core/DataTypes.h"
 #include "core/LineList.h"
 #include "database/Cryptography.h"
@@ -28,37 +29,14 @@ QByteArray benchBytes(int n)
     return bytes;
 }
 
-// A canonical record of a 3,600-point firing (one point per second).
 const TLineList &record3600()
 {
-    static const TLineList record = [] {
-        TKAV kav;
-        kav.BurnDataPoints.Reserve(3600);
-        for (int t = 0; t < 3600; ++t)
-            kav.BurnDataPoints.Add(TBurnDataPoint{t, 400 + (t < 1800 ? t / 3 : 1000 - (t - 1800) / 4), t % 100, 0, 0});
-        TLineList lines;
-        WriteProcessData(lines, kav);
-        return lines;
-    }();
-    return record;
+    return BenchRecord3600();
 }
 
-// Writes an encrypted index of n records (their files need not exist for
-// opening or adding) and returns its path.
-QString makeIndex(const QTemporaryDir &dir, int n)
+QString makeIndex(const QTemporaryDir &dir, int n, bool encrypt = true)
 {
-    const QString index = dir.path() + QStringLiteral("/Lab%1.dat").arg(n);
-    const QString folder = dir.path() + QStringLiteral("/Lab%1").arg(n);
-    QDir().mkpath(folder);
-    TLineList lines(QStringList{QStringLiteral("KAV-DB-Version1"), index, folder});
-    for (int i = 0; i < n; ++i) {
-        lines.Add(QStringLiteral("BCDEFGHIJKLMNOPQRS%1").arg(QChar(u'A' + i % 20)) + QString::number(i));
-        lines.Add(QStringLiteral("Brand_%1.dat").arg(i));
-    }
-    QByteArray encrypted;
-    CryptStream(lines.ToBytes(), encrypted, kCryptEncrypt);
-    FileStore::WriteWholeFile(index, encrypted);
-    return index;
+    return MakeBenchIndex(dir.path(), n, encrypt);
 }
 
 void BM_CryptStreamEncrypt(benchmark::State &state)
@@ -141,14 +119,17 @@ void BM_ReadAndDecryptIndex100000(benchmark::State &state)
 }
 BENCHMARK(BM_ReadAndDecryptIndex100000)->Unit(benchmark::kMillisecond);
 
-// Adding a 3,600-point record, encrypted, to an empty and to a 20,000-record
-// database. Each iteration adds one more record.
+// Adding a 3,600-point record to an empty and to a 20,000-record database,
+// encrypted (second argument 1) and plain (0), wall time with every sync.
+// Each iteration adds one more record.
 void BM_AddRecord(benchmark::State &state)
 {
-    Settings().UseEncryption = true;
+    const bool encrypt = state.range(1) != 0;
+    const bool wasEncrypting = Settings().UseEncryption;
+    Settings().UseEncryption = encrypt;
     QTemporaryDir dir;
     const int records = static_cast<int>(state.range(0));
-    const QString index = makeIndex(dir, records);
+    const QString index = makeIndex(dir, records, encrypt);
     TKAVDataBase db;
     db.OpenDB(index, TKAVDataBase::TOpenMode::Create);
     const TLineList &record = record3600();
@@ -164,8 +145,14 @@ void BM_AddRecord(benchmark::State &state)
             state.SkipWithError("add failed");
     }
     state.counters["record_bytes"] = static_cast<double>(record.ToBytes().size());
+    state.SetLabel(encrypt ? "encrypted" : "plain");
+    Settings().UseEncryption = wasEncrypting;
 }
-BENCHMARK(BM_AddRecord)->Arg(0)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddRecord)
+    ->ArgsProduct({{0, 20000}, {1, 0}})
+    ->ArgNames({"records", "encrypted"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The parts of an add: the record file (text, cipher, crash-safe write) and
 // the whole index (building its text, cipher, crash-safe write).

@@ -10,9 +10,12 @@
 #include "processdata/ProcessData.h"
 
 #include <QFile>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -91,4 +94,37 @@ void BM_WriteProcessData(benchmark::State &state)
 }
 BENCHMARK(BM_WriteProcessData)->Unit(benchmark::kMicrosecond);
 
+// Median microseconds of one call of work over many runs.
+template <typename Work>
+double medianMicroseconds(Work work)
+{
+    constexpr int kRuns = 301;
+    std::vector<double> times;
+    times.reserve(kRuns);
+    for (int i = 0; i < kRuns; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const auto end = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + kRuns / 2, times.end());
+    return times[kRuns / 2];
+}
+
 } // namespace
+
+void RecordReaderFigures(const std::string &processState)
+{
+    benchmark::AddCustomContext("upper_ymm_in_use_" + processState, UpperVectorStateInUse());
+    const double split = medianMicroseconds([] {
+        TLineList lines = TLineList::FromBytes(furnaceBytes());
+        benchmark::DoNotOptimize(lines);
+    });
+    TKAV kav;
+    const double read = medianMicroseconds([&kav] {
+        ReadProcessData(furnaceLines(), kav);
+        benchmark::DoNotOptimize(kav);
+    });
+    benchmark::AddCustomContext("decode_split_us_" + processState, std::to_string(split));
+    benchmark::AddCustomContext("read_process_data_us_" + processState, std::to_string(read));
+}

@@ -21,14 +21,42 @@ char16_t decodeByte(unsigned char b)
     return b;
 }
 
-// Returns -1 when the character has no Windows-1252 byte.
-int encodeChar(char16_t c)
+// Windows-1252 byte of every character below U+0300 and of U+2000..U+213F;
+// -1 where there is none. All other characters have none.
+struct TEncodeTables {
+    std::array<short, 0x300> Low{};
+    std::array<short, 0x140> Punctuation{};
+};
+
+constexpr TEncodeTables makeEncodeTables()
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return c;
-    for (size_t i = 0; i < kHighControls.size(); ++i)
-        if (kHighControls[i] == c)
-            return static_cast<int>(0x80 + i);
+    TEncodeTables tables;
+    for (auto &b : tables.Low)
+        b = -1;
+    for (auto &b : tables.Punctuation)
+        b = -1;
+    for (int c = 0; c < 0x100; ++c)
+        if (c < 0x80 || c >= 0xA0)
+            tables.Low[c] = static_cast<short>(c);
+    for (int i = 0; i < 32; ++i) {
+        const char16_t c = kHighControls[i];
+        if (c < 0x300)
+            tables.Low[c] = static_cast<short>(0x80 + i);
+        else
+            tables.Punctuation[c - 0x2000] = static_cast<short>(0x80 + i);
+    }
+    return tables;
+}
+
+constexpr TEncodeTables kEncodeTables = makeEncodeTables();
+
+// Returns -1 when the character has no Windows-1252 byte.
+inline int encodeChar(char16_t c)
+{
+    if (c < 0x300)
+        return kEncodeTables.Low[c];
+    if (c >= 0x2000 && c < 0x2140)
+        return kEncodeTables.Punctuation[c - 0x2000];
     return -1;
 }
 
@@ -52,12 +80,41 @@ QString DecodeWindows1252(QByteArrayView bytes)
 
 bool EncodeWindows1252(QStringView text, QByteArray &out)
 {
-    out.reserve(out.size() + text.size());
-    for (QChar c : text) {
-        const int b = encodeChar(c.unicode());
-        if (b < 0)
+    const qsizetype start = out.size();
+    const qsizetype n = text.size();
+    out.resize(start + n);
+    char *d = out.data() + start;
+    const char16_t *s = text.utf16();
+    // Spans of pure ASCII, the bulk of every furnace file and index, are
+    // narrowed in one go; only a span holding another character goes
+    // through the table.
+    constexpr qsizetype kSpan = 16;
+    qsizetype i = 0;
+    for (; i + kSpan <= n; i += kSpan) {
+        char16_t any = 0;
+        for (qsizetype k = 0; k < kSpan; ++k)
+            any |= s[i + k];
+        if (any < 0x80) {
+            for (qsizetype k = 0; k < kSpan; ++k)
+                d[i + k] = static_cast<char>(s[i + k]);
+            continue;
+        }
+        for (qsizetype k = 0; k < kSpan; ++k) {
+            const int b = encodeChar(s[i + k]);
+            if (b < 0) {
+                out.truncate(start);
+                return false;
+            }
+            d[i + k] = static_cast<char>(b);
+        }
+    }
+    for (; i < n; ++i) {
+        const int b = encodeChar(s[i]);
+        if (b < 0) {
+            out.truncate(start);
             return false;
-        out.append(static_cast<char>(b));
+        }
+        d[i] = static_cast<char>(b);
     }
     return true;
 }
@@ -166,17 +223,26 @@ TLineList TLineList::FromBytes(QByteArrayView bytes)
     return list;
 }
 
+namespace {
+
+// Windows-1252 text that begins with the characters of a byte-order mark
+// would read back in another encoding; UTF-8 with a mark keeps it intact.
+bool startsLikeByteOrderMark(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return false;
+    const QString &first = lines.first();
+    return first.startsWith(u"\u00EF\u00BB\u00BF") || first.startsWith(u"\u00FF\u00FE") || first.startsWith(u"\u00FE\u00FF");
+}
+
+} // namespace
+
 TTextEncoding TLineList::EffectiveEncoding() const
 {
     if (Encoding != TTextEncoding::Ansi)
         return Encoding;
-    // Windows-1252 text that begins with the characters of a byte-order mark
-    // would read back in another encoding; UTF-8 with a mark keeps it intact.
-    if (!Lines.isEmpty()) {
-        const QString &first = Lines.first();
-        if (first.startsWith(u"\u00EF\u00BB\u00BF") || first.startsWith(u"\u00FF\u00FE") || first.startsWith(u"\u00FE\u00FF"))
-            return TTextEncoding::Utf8;
-    }
+    if (startsLikeByteOrderMark(Lines))
+        return TTextEncoding::Utf8;
     for (const QString &line : Lines)
         if (!TextCodec::IsWindows1252(line))
             return TTextEncoding::Utf8;
@@ -185,10 +251,27 @@ TTextEncoding TLineList::EffectiveEncoding() const
 
 QByteArray TLineList::ToBytes() const
 {
-    QString text;
     qsizetype size = 0;
     for (const QString &line : Lines)
         size += line.size() + 2;
+    if (Encoding == TTextEncoding::Ansi && !startsLikeByteOrderMark(Lines)) {
+        // One pass: the lines are encoded straight into the file image; the
+        // first character outside Windows-1252 ends it, and the whole text
+        // is then written as UTF-8 instead.
+        QByteArray bytes;
+        bytes.reserve(size);
+        bool fits = true;
+        for (const QString &line : Lines) {
+            if (!TextCodec::EncodeWindows1252(line, bytes)) {
+                fits = false;
+                break;
+            }
+            bytes += "\r\n";
+        }
+        if (fits)
+            return bytes;
+    }
+    QString text;
     text.reserve(size);
     for (const QString &line : Lines) {
         text += line;
@@ -196,10 +279,8 @@ QByteArray TLineList::ToBytes() const
     }
 
     QByteArray bytes;
-    switch (EffectiveEncoding()) {
+    switch (Encoding) {
     case TTextEncoding::Ansi:
-        TextCodec::EncodeWindows1252(text, bytes);
-        break;
     case TTextEncoding::Utf8:
         bytes = kUtf8Bom + text.toUtf8();
         break;

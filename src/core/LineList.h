@@ -76,7 +76,8 @@ namespace TextCodec {
 // Every byte maps to one character and back: the five bytes Windows-1252
 // leaves unassigned (81, 8D, 8F, 90, 9D) map to the C1 controls of the same value.
 QString DecodeWindows1252(QByteArrayView bytes);
-// False when a character has no Windows-1252 byte; out is then incomplete.
+// Appends the Windows-1252 bytes of text to out. False when a character has
+// no Windows-1252 byte; out is then left as it was.
 bool EncodeWindows1252(QStringView text, QByteArray &out);
 bool IsWindows1252(QStringView text);
 // Splits at CR LF, lone CR or lone LF; a final line break ends the last line

@@ -69,8 +69,9 @@ std::array<unsigned char, 8> deriveIV()
 
 // Transforms n bytes: whole blocks in CBC mode, then the last n mod 8 bytes
 // XORed with the encryption of the final chaining value. Both directions use
-// the same keystream for the tail, taken from the cipher text.
-// startChain is the cipher block before in (the IV at the start of a file).
+// the same keystream for the tail, taken from the cipher text. A text taken
+// up in the middle passes the cipher block before it as startChain (none: the
+// IV, as at the start of a file).
 bool transform(bool encrypt, const unsigned char *in, qsizetype n, unsigned char *out,
                const unsigned char *startChain = nullptr)
 {
@@ -167,4 +168,25 @@ void DecryptPrefix(QByteArrayView source, QByteArray &destination, bool goOn)
     auto *out = reinterpret_cast<unsigned char *>(destination.data());
     if (!transform(false, in + done, whole - done, out + done, done > 0 ? in + done - kBlock : nullptr))
         destination.clear();
+}
+
+bool CryptStreamUpdate(QByteArrayView source, QByteArray &destination, qsizetype agreeing)
+{
+    const auto markerSize = static_cast<qsizetype>(kCryptMarker.size());
+    const bool holdsCipher = destination.size() >= markerSize && IsEncrypted(destination);
+    agreeing = holdsCipher ? std::clamp<qsizetype>(agreeing, 0, std::min(source.size(), destination.size() - markerSize)) : 0;
+    // Every whole block before the one holding the first differing byte is
+    // a whole block of the earlier text too, so its cipher text stands, and
+    // the last of them is the chaining value for the rest.
+    const qsizetype start = agreeing - agreeing % kBlock;
+    destination.resize(markerSize + source.size());
+    auto *out = reinterpret_cast<unsigned char *>(destination.data());
+    std::memcpy(out, kCryptMarker.data(), kCryptMarker.size());
+    unsigned char chain[kBlock];
+    std::memcpy(chain, start == 0 ? Cryptography::IV().data() : out + markerSize + start - kBlock, kBlock);
+    const auto *in = reinterpret_cast<const unsigned char *>(source.data());
+    if (transform(true, in + start, source.size() - start, out + markerSize + start, chain))
+        return true;
+    destination.resize(markerSize);
+    return false;
 }

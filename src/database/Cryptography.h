@@ -41,6 +41,14 @@ void CryptStream(QByteArrayView source, QByteArray &destination, unsigned char m
 // decrypted.
 void DecryptPrefix(QByteArrayView source, QByteArray &destination, bool goOn = false);
 
+// Brings destination, the encrypted form of an earlier text whose first
+// `agreeing` bytes equal source's, to the encrypted form of source, as
+// CryptStream(source, destination, kCryptEncrypt) would: only the blocks from
+// the one holding the first differing byte on (and the short tail) are
+// encrypted again. A destination without the marker is encrypted whole.
+// False when the cipher library failed (destination then holds the marker only).
+bool CryptStreamUpdate(QByteArrayView source, QByteArray &destination, qsizetype agreeing);
+
 // True when the bytes start with the marker.
 bool IsEncrypted(QByteArrayView bytes);
 

@@ -49,6 +49,9 @@ void TKAVDataBase::Clear()
     FDBRecordFiles.Clear();
     FLegacyImage.clear();
     FLegacyPending = false;
+    FIndexImage.Reset();
+    FRecordFileSet.clear();
+    FRecordFileSetValid = false;
 }
 
 void TKAVDataBase::ReportError(const QString &text)
@@ -96,13 +99,18 @@ bool TKAVDataBase::SaveListToFile(const TLineList &list, const QString &fileName
 
 bool TKAVDataBase::SaveBytesToFile(QByteArray bytes, const QString &fileName, bool *replaced)
 {
-    if (replaced)
-        *replaced = false;
     if (Settings().UseEncryption) {
         QByteArray encrypted;
         CryptStream(bytes, encrypted, kCryptEncrypt);
         bytes = std::move(encrypted); // the plain copy goes at once
     }
+    return WriteStoredBytes(bytes, fileName, replaced);
+}
+
+bool TKAVDataBase::WriteStoredBytes(const QByteArray &bytes, const QString &fileName, bool *replaced)
+{
+    if (replaced)
+        *replaced = false;
     FileStore::TWriteReport report;
     const bool written = !fileName.isEmpty() && FileStore::WriteWholeFile(fileName, bytes, &report);
     if (replaced)
@@ -250,6 +258,9 @@ bool TKAVDataBase::OpenDB(const QString &AFN, TOpenMode mode)
     QByteArray plain;
     CryptStream(stored, plain, kCryptDecrypt);
     const TLineList lines = TLineList::FromBytes(plain);
+    // Kept for the first index write of a writing session.
+    if (mode != TOpenMode::Read)
+        FIndexImage.Seed(std::move(plain), stored);
     plain.clear();
     const int n = lines.Count();
     debug(QStringLiteral("OpenDB - List has %1 lines and %2 entries").arg(n).arg((n - 3) / 2));
@@ -298,27 +309,26 @@ bool TKAVDataBase::SaveIndex(bool skipWhenUnchanged, bool *replaced)
     // Known to match: nothing changed since the last write or check.
     if (skipWhenUnchanged && FIndexOnDisk == (encrypt ? TIndexOnDisk::Encrypted : TIndexOnDisk::Plain))
         return true;
-    const TLineList index = BuildIndexList(FDBHeader, FDBRecordOrgNames, FDBRecordFiles);
+    // Only the records changed since the last write are encoded, and only
+    // the cipher blocks from the first changed byte on are encrypted again.
+    const QByteArray &plain = FIndexImage.Plain(FDBHeader.Lines, FDBRecordFiles.Lines, FDBRecordOrgNames.Lines);
+    const QByteArray &bytes = encrypt ? FIndexImage.Encrypted() : plain;
     if (skipWhenUnchanged) {
-        QByteArray bytes = index.ToBytes();
-        if (encrypt) {
-            QByteArray encrypted;
-            CryptStream(bytes, encrypted, kCryptEncrypt);
-            bytes = std::move(encrypted);
-        }
         QByteArray onDisk;
         if (FileStore::ReadWholeFile(FFPI.strCompleteFN, onDisk) && onDisk == bytes) {
             FIndexOnDisk = encrypt ? TIndexOnDisk::Encrypted : TIndexOnDisk::Plain;
+            FIndexImage.Settled();
             return true;
         }
     }
     // The legacy file is kept before the current format replaces it.
     if (FLegacyPending && !KeepLegacyImage())
         return false;
-    const bool saved = SaveListToFile(index, FFPI.strCompleteFN, replaced);
+    const bool saved = WriteStoredBytes(bytes, FFPI.strCompleteFN, replaced);
     if (saved) {
         FLegacyPending = false;
         FLegacyImage.clear();
+        FIndexImage.Settled();
     }
     FIndexOnDisk = !saved ? TIndexOnDisk::Unknown : encrypt ? TIndexOnDisk::Encrypted : TIndexOnDisk::Plain;
     return saved;
@@ -402,8 +412,14 @@ int TKAVDataBase::AddRecordBytes(QByteArray ARecordBytes, const QString &AFN)
         return -1;
     // Names encode the time to the second plus random letters; one taken by
     // a file or an index entry is drawn again.
+    // The set of names in the index is built once per session, so the check
+    // does not walk the whole index on every add.
+    if (!FRecordFileSetValid) {
+        FRecordFileSet = QSet<QString>(FDBRecordFiles.Lines.cbegin(), FDBRecordFiles.Lines.cend());
+        FRecordFileSetValid = true;
+    }
     const QString name = FNameSource([this](const QString &candidate) {
-        return FDBRecordFiles.Lines.contains(candidate)
+        return FRecordFileSet.contains(candidate)
             || QFileInfo::exists(FFPI.strSubDir + PathSeparator() + candidate);
     });
     const QString path = FFPI.strSubDir + PathSeparator() + name;
@@ -416,6 +432,8 @@ int TKAVDataBase::AddRecordBytes(QByteArray ARecordBytes, const QString &AFN)
     }
     FDBRecordFiles.Add(name);
     FDBRecordOrgNames.Add(AFN);
+    FRecordFileSet.insert(name);
+    FIndexImage.MarkChanged(Count() - 1);
     bool indexReplaced = false;
     if (!SaveIndex(false, &indexReplaced)) {
         // Memory forgets the record. Its file goes too unless the new index
@@ -423,6 +441,7 @@ int TKAVDataBase::AddRecordBytes(QByteArray ARecordBytes, const QString &AFN)
         // there names the file, and a named record must stay readable.
         FDBRecordFiles.Lines.removeLast();
         FDBRecordOrgNames.Lines.removeLast();
+        FRecordFileSet.remove(name);
         if (!indexReplaced)
             QFile::remove(path);
         return -1;
@@ -438,6 +457,9 @@ bool TKAVDataBase::Delete(int AIndex)
     const QString path = RecordPath(AIndex);
     const QString file = FDBRecordFiles.Lines.takeAt(AIndex);
     const QString orgName = FDBRecordOrgNames.Lines.takeAt(AIndex);
+    FIndexImage.MarkChanged(AIndex);
+    // A damaged index may name a file twice; the set is built again.
+    FRecordFileSetValid = false;
     // The index goes first: a cut-off delete leaves the record readable
     // rather than an index entry without its file. Whatever happened to the
     // index, a failed write keeps the file, so no index on disk names a

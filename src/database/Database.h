@@ -44,7 +44,9 @@
 #include "core/ErrorSink.h"
 #include "core/LineList.h"
 #include "core/Utilities.h"
+#include "database/IndexImage.h"
 
+#include <QSet>
 #include <functional>
 
 class TKAVDataBase {
@@ -136,6 +138,8 @@ private:
     bool SaveListToFile(const TLineList &list, const QString &fileName, bool *replaced = nullptr);
     // The plain bytes, encrypted first while UseEncryption is on.
     bool SaveBytesToFile(QByteArray bytes, const QString &fileName, bool *replaced = nullptr);
+    // Writes bytes as they are to be stored (already encrypted or plain).
+    bool WriteStoredBytes(const QByteArray &bytes, const QString &fileName, bool *replaced);
     bool LoadListFromFile(TLineList &list, const QString &fileName, QString *error);
     bool SaveIndex(bool skipWhenUnchanged = false, bool *replaced = nullptr);
     // The path of record i's file; empty when its name is not a plain file name.
@@ -158,6 +162,12 @@ private:
     // (so SetRecord, which leaves the lists alone, need not rewrite it).
     enum class TIndexOnDisk { Unknown, Plain, Encrypted };
     TIndexOnDisk FIndexOnDisk = TIndexOnDisk::Unknown;
+    // The index's plain and encrypted bytes as last built; a write redoes
+    // only what changed since.
+    TIndexImage FIndexImage;
+    // The record file names of the index, for drawing a free one.
+    QSet<QString> FRecordFileSet;
+    bool FRecordFileSetValid = false;
     // The bytes of a legacy index as opened, until its first rewrite.
     QByteArray FLegacyImage;
     bool FLegacyPending = false;

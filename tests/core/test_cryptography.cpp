@@ -190,6 +190,58 @@ private slots:
         CryptStream(QByteArray("abc"), out, 7); // any mode other than 1 decrypts
         QCOMPARE(out, QByteArray());
     }
+
+    // Re-encrypting from the first changed byte gives the bytes of a whole
+    // encryption; the earlier text's tail (not CBC) must not be kept.
+    void updateMatchesWholeEncryption_data()
+    {
+        QTest::addColumn<QByteArray>("earlier");
+        QTest::addColumn<QByteArray>("text");
+        const QByteArray base = QByteArray("0123456789abcdef").repeated(4); // 64 bytes, whole blocks
+        QTest::newRow("append to whole blocks") << base << base + "new entry\r\n";
+        QTest::newRow("append after a tail") << base + "abc" << base + "abcdefghijk";
+        QTest::newRow("tail grows to a whole block") << base + "abc" << base + "abcdefgh";
+        QTest::newRow("change in the middle") << base << QByteArray(base).replace(37, 3, "XYZ");
+        QTest::newRow("delete in the middle") << base << QByteArray(base).remove(20, 11);
+        QTest::newRow("change in the first block") << base << QByteArray(base).replace(0, 1, "!");
+        QTest::newRow("cut to a tail") << base + "abcdefgh" << base.left(13);
+        QTest::newRow("emptied") << base << QByteArray();
+        QTest::newRow("from nothing") << QByteArray() << base + "x";
+        QTest::newRow("unchanged") << base + "abc" << base + "abc";
+    }
+    void updateMatchesWholeEncryption()
+    {
+        QFETCH(QByteArray, earlier);
+        QFETCH(QByteArray, text);
+        qsizetype agreeing = 0;
+        while (agreeing < earlier.size() && agreeing < text.size() && earlier[agreeing] == text[agreeing])
+            ++agreeing;
+        QByteArray whole;
+        CryptStream(text, whole, kCryptEncrypt);
+        QByteArray cipher;
+        CryptStream(earlier, cipher, kCryptEncrypt);
+        QVERIFY(CryptStreamUpdate(text, cipher, agreeing));
+        QCOMPARE(cipher, whole);
+    }
+
+    // What the destination holds when it is no cipher text of the earlier
+    // text at all: it is encrypted whole, whatever it was told.
+    void updateOfNoCipherTextEncryptsWhole_data()
+    {
+        QTest::addColumn<QByteArray>("destination");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("plain text") << QByteArray("0123456789abcdef0123456789abcdef");
+        QTest::newRow("marker only") << QByteArray(reinterpret_cast<const char *>(kCryptMarker.data()), 10);
+    }
+    void updateOfNoCipherTextEncryptsWhole()
+    {
+        QFETCH(QByteArray, destination);
+        const QByteArray text("0123456789abcdef0123456789abcdefXYZ");
+        QByteArray whole;
+        CryptStream(text, whole, kCryptEncrypt);
+        QVERIFY(CryptStreamUpdate(text, destination, 30));
+        QCOMPARE(destination, whole);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCryptography)

@@ -920,6 +920,41 @@ private slots:
         QCOMPARE(db.GetRecord(0), record(1));
     }
 
+    // A name the index holds is taken even when its file is gone: by a
+    // missing file, or still named by a second entry after one was deleted.
+    void namesInTheIndexStayTaken_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<int>("deleteFirst"); // entry deleted before the add, -1: none
+        QTest::newRow("file missing") << QStringList{"GONE"} << -1;
+        QTest::newRow("named twice, one deleted") << QStringList{"GONE", "GONE"} << 0;
+    }
+    void namesInTheIndexStayTaken()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(int, deleteFirst);
+        QDir().mkpath(dir() + "/Lab");
+        QStringList lines{"KAV-DB-Version1", dir() + "/Lab.dat", dir() + "/Lab"};
+        for (const QString &entry : entries)
+            lines << entry << "source";
+        Settings().UseEncryption = false;
+        TestSupport::WriteFile(dir() + "/Lab.dat", TLineList(lines).ToBytes());
+        TKAVDataBase db;
+        QStringList names{"GONE", "FRESH"};
+        db.SetNameSource([&names](const std::function<bool(const QString &)> &isTaken) {
+            QString name = names.takeFirst();
+            while (isTaken(name))
+                name = names.takeFirst();
+            return name;
+        });
+        QVERIFY(db.OpenDB(dir() + "/Lab.dat", TKAVDataBase::TOpenMode::Write));
+        if (deleteFirst >= 0)
+            QVERIFY(db.Delete(deleteFirst));
+        const int added = db.Add(record(1), "new");
+        QVERIFY(added >= 0);
+        QCOMPARE(db.RecordFile(added), QStringLiteral("FRESH"));
+    }
+
     void manyQuickAddsGetDistinctNames()
     {
         TKAVDataBase db;
