@@ -5,6 +5,7 @@
 // never show an older state of the program.
 //
 //   kavisto-screenshots LANGUAGE-CODE MODULE-FOLDER SAMPLE-FOLDER OUTPUT-FOLDER
+#include "DBSearch.h"
 #include "DialogService.h"
 #include "KavistoApplication.h"
 #include "Language.h"
@@ -14,6 +15,8 @@
 #include "settings/Setup.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -159,6 +162,21 @@ int main(int argc, char **argv)
         ok &= QTest::qWaitForWindowExposed(frmSetup);
         ok &= Save(frmSetup, output, QStringLiteral("options.png"));
         frmSetup->hide();
+    }
+
+    // The search window after a search by name with two hits, the second
+    // one shown: the position display reads "2 / 2".
+    main.mnSMenuHandleSeekClick();
+    if (frmDBSearch) {
+        ok &= QTest::qWaitForWindowExposed(frmDBSearch);
+        if (auto *name = frmDBSearch->findChild<QLineEdit *>(QStringLiteral("edDBSearchName")))
+            name->setText(QStringLiteral("Brücke"));
+        QTest::mouseClick(frmDBSearch->btnDBSearchContinue(), Qt::LeftButton);
+        if (auto *next = frmDBSearch->findChild<QWidget *>(QStringLiteral("sbtnRightOne")))
+            QTest::mouseClick(next, Qt::LeftButton);
+        ok &= frmDBSearch->MaxPosition() == 2 && frmDBSearch->Position() == 2;
+        ok &= Save(frmDBSearch, output, QStringLiteral("search.png"));
+        frmDBSearch->close();
     }
     SetDialogService(nullptr);
     DestroyKavistoWindows();
