@@ -30,13 +30,6 @@ QByteArray StatsSha256(QByteArrayView ABytes)
 
 namespace {
 
-struct TSnapshotEntry {
-    int Record = 0;
-    QString File;
-    QString Path;  // empty when the index names no plain file
-    QString Shown; // the name an error message shows
-};
-
 struct TOutcome {
     bool Done = false;
     bool Readable = false;
@@ -53,7 +46,7 @@ struct TProgress {
     int Done = 0;
 };
 
-void processRecord(const TSnapshotEntry &AEntry, const QHash<QString, TStatsCachedRow> &ACached,
+void processRecord(const TStatsSnapshotEntry &AEntry, const QHash<QString, TStatsCachedRow> &ACached,
                    const TAnalysisThresholds &AThresholds, TOutcome &AOutcome)
 {
     QByteArray stored;
@@ -82,25 +75,37 @@ void processRecord(const TSnapshotEntry &AEntry, const QHash<QString, TStatsCach
 
 } // namespace
 
-TStatsRunResult CollectStatsRecords(const TKAVDataBase &ADatabase, const TStatsRunOptions &AOptions)
+TStatsSnapshot TakeStatsSnapshot(const TKAVDataBase &ADatabase)
 {
-    TStatsRunResult result;
-    std::vector<TSnapshotEntry> snapshot;
-    snapshot.reserve(static_cast<size_t>(ADatabase.Count()));
+    TStatsSnapshot snapshot;
+    snapshot.IndexPath = ADatabase.IndexPath();
+    snapshot.Entries.reserve(static_cast<size_t>(ADatabase.Count()));
     for (int i = 0; i < ADatabase.Count(); ++i) {
-        TSnapshotEntry entry;
+        TStatsSnapshotEntry entry;
         entry.Record = i;
         entry.File = ADatabase.RecordFile(i);
         entry.Shown = ADatabase.RecordFolder() + PathSeparator() + entry.File;
         if (TKAVDataBase::IsPlainFileName(entry.File))
             entry.Path = entry.Shown;
-        snapshot.push_back(entry);
+        snapshot.Entries.push_back(entry);
     }
+    return snapshot;
+}
+
+TStatsRunResult CollectStatsRecords(const TKAVDataBase &ADatabase, const TStatsRunOptions &AOptions)
+{
+    return CollectStatsRecords(TakeStatsSnapshot(ADatabase), AOptions);
+}
+
+TStatsRunResult CollectStatsRecords(const TStatsSnapshot &ASnapshot, const TStatsRunOptions &AOptions)
+{
+    TStatsRunResult result;
+    const std::vector<TStatsSnapshotEntry> &snapshot = ASnapshot.Entries;
 
     std::unique_ptr<TStatsCache> cache;
     QHash<QString, TStatsCachedRow> cached;
-    if (AOptions.UseCache && !ADatabase.IndexPath().isEmpty()) {
-        cache = std::make_unique<TStatsCache>(ADatabase.IndexPath(), AOptions.Analysis, AOptions.CacheFolder);
+    if (AOptions.UseCache && !ASnapshot.IndexPath.isEmpty()) {
+        cache = std::make_unique<TStatsCache>(ASnapshot.IndexPath, AOptions.Analysis, AOptions.CacheFolder);
         result.CacheDiscarded = cache->WasDiscarded();
         cached = cache->Load();
     }

@@ -37,7 +37,23 @@ struct TStatsRunResult {
     bool CacheDiscarded = false; // a damaged or foreign cache file was replaced
 };
 
+// The record list as it stood: what a run works on. Taken on the thread that
+// owns the database; the run itself may then go anywhere.
+struct TStatsSnapshotEntry {
+    int Record = 0;
+    QString File;
+    QString Path;  // empty when the index names no plain file
+    QString Shown; // the name an error message shows
+};
+struct TStatsSnapshot {
+    QString IndexPath;
+    std::vector<TStatsSnapshotEntry> Entries;
+};
+TStatsSnapshot TakeStatsSnapshot(const TKAVDataBase &ADatabase);
+
 // SHA-256 of the bytes.
 QByteArray StatsSha256(QByteArrayView ABytes);
 
+TStatsRunResult CollectStatsRecords(const TStatsSnapshot &ASnapshot, const TStatsRunOptions &AOptions = {});
+// The same on a snapshot taken now.
 TStatsRunResult CollectStatsRecords(const TKAVDataBase &ADatabase, const TStatsRunOptions &AOptions = {});

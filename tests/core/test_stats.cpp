@@ -405,6 +405,26 @@ private slots:
         QCOMPARE(run.Records[1].Record, 2);
     }
 
+    void runWorksOnItsSnapshot()
+    {
+        TKAVDataBase db;
+        newDatabase(db);
+        for (int i = 0; i < 3; ++i)
+            TestSupport::AddStatsFiring(db, TStatsFiring{});
+        const TStatsSnapshot snapshot = TakeStatsSnapshot(db);
+        TStatsFiring later;
+        later.Program = QStringLiteral("später");
+        TestSupport::AddStatsFiring(db, later);
+        QVERIFY(db.Delete(0));
+        // Record 0's file is gone: reported, the others as they were listed.
+        const TStatsRunResult run = CollectStatsRecords(snapshot, options());
+        QCOMPARE(run.Errors.size(), 1);
+        QCOMPARE(run.Records.size(), size_t(2));
+        QCOMPARE(run.Records[0].Record, 1);
+        QCOMPARE(run.Records[1].Record, 2);
+        QCOMPARE(run.Records[1].Program, QStringLiteral("Glanz"));
+    }
+
     void cancelledRunLeavesAUsableCache()
     {
         TKAVDataBase db;

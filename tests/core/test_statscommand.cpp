@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +30,24 @@ QJsonArray jsonArray(const QByteArray &AText)
     if (error.error != QJsonParseError::NoError || !document.isArray())
         qWarning("no JSON array: %s", AText.constData());
     return document.array();
+}
+
+QProcessEnvironment environmentWithCache(const QString &ACacheHome)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), ACacheHome);
+    return environment;
+}
+
+// The records as JSON from a run with the cache under ACacheHome; empty when it failed.
+QByteArray runWithCache(const QString &AIndex, const QString &ACacheHome)
+{
+    QProcess process;
+    process.setProcessEnvironment(environmentWithCache(ACacheHome));
+    process.start(QStringLiteral(KAVISTO_CLI_PATH), {"stats", AIndex, "--records"});
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput();
 }
 
 } // namespace
@@ -219,6 +239,49 @@ private slots:
         while (it.hasNext())
             caches.append(it.next());
         QCOMPARE(caches.size(), 1);
+    }
+
+    // A run killed at any moment, its cache write included, leaves a cache
+    // the next run can use or throws away; the rows are never wrong.
+    void killedRunLeavesNoWrongRows_data()
+    {
+        QTest::addColumn<int>("killAfterMs");
+        for (const int ms : {0, 30, 80, 150, 250, 400})
+            QTest::newRow(qPrintable(QStringLiteral("%1 ms").arg(ms))) << ms;
+    }
+    void killedRunLeavesNoWrongRows()
+    {
+        QFETCH(int, killAfterMs);
+        static QString index;
+        static QByteArray reference;
+        if (index.isEmpty()) {
+            index = FDir.filePath(QStringLiteral("kill/many.dat"));
+            QVERIFY(QDir().mkpath(FDir.filePath(QStringLiteral("kill"))));
+            TKAVDataBase db;
+            QVERIFY(db.OpenDB(index, TKAVDataBase::TOpenMode::Create));
+            for (int i = 0; i < 200; ++i) {
+                TStatsFiring firing;
+                firing.DateTime = TestSupport::StatsDateTime(QDate(2025, 1, 1).addDays(i));
+                firing.RampRatio = 1 - i / 1000.0;
+                firing.Serial = QString::number(i % 3);
+                TestSupport::AddStatsFiring(db, firing);
+            }
+            QTemporaryDir freshCache;
+            reference = runWithCache(index, freshCache.path());
+            QVERIFY(!reference.isEmpty());
+        }
+        QTemporaryDir cache;
+        for (int round = 0; round < 3; ++round) {
+            QProcess process;
+            process.setProcessEnvironment(environmentWithCache(cache.path()));
+            process.start(QStringLiteral(KAVISTO_CLI_PATH), {"stats", index, "--records"});
+            QVERIFY(process.waitForStarted());
+            QThread::msleep(static_cast<unsigned long>(killAfterMs * (round + 1)));
+            process.kill();
+            process.waitForFinished();
+        }
+        QCOMPARE(runWithCache(index, cache.path()), reference);
+        QCOMPARE(runWithCache(index, cache.path()), reference);
     }
 
     void unreadableRecordFails()
