@@ -79,8 +79,6 @@ void TfrmKAVMain::FormCreate()
     // The gradient is the client area itself and stretches with it.
 
     CurrentKAV.Clear();
-    SetUpAnalysis();
-    SetUpComparison();
     // The graph is drawn over the grey gradient picture, not plain white.
     ui->imgGraphBackground->SetPicture(GraphBackgroundPicture());
     SetUpGraphArea();
@@ -94,6 +92,8 @@ void TfrmKAVMain::FormCreate()
 
     const QString programPath = QCoreApplication::applicationFilePath();
     LoadSettings(VirtualDesktop(), programPath);
+    SetUpAnalysis();
+    SetUpComparison();
     FVersion = GetVersionText(programPath);
     Settings().Ver = FVersion;
     PlaceWindow(Settings().MainLeft, Settings().MainTop, Settings().MainWidth, Settings().MainHeight);
