@@ -410,9 +410,9 @@ void LoadSettings(const QRect &virtualDesktop, const QString &programPath)
     }
     read.Boolean(QStringLiteral("Options/OpenLastDatabase"), settings.OpenLastDatabase);
     read.Boolean(QStringLiteral("Options/ShowSetPointCurve"), settings.ShowSetPointCurve);
-    read.Number(QStringLiteral("Analysis/HoldDeviation"), settings.AnalysisHoldDeviation);
-    read.Number(QStringLiteral("Analysis/SlowRampPercent"), settings.AnalysisSlowRampPercent);
-    read.Number(QStringLiteral("Analysis/VacuumShortfall"), settings.AnalysisVacuumShortfall);
+    read.Number(QStringLiteral("Options/AnalysisHoldDeviation"), settings.AnalysisHoldDeviation);
+    read.Number(QStringLiteral("Options/AnalysisSlowRampPercent"), settings.AnalysisSlowRampPercent);
+    read.Number(QStringLiteral("Options/AnalysisVacuumShortfall"), settings.AnalysisVacuumShortfall);
 }
 
 bool SaveSettings()
@@ -444,9 +444,9 @@ bool SaveSettings()
         write.Text(QStringLiteral("Files/RecentDatabase%1").arg(i), settings.RecentDatabases.value(i - 1));
     write.Boolean(QStringLiteral("Options/OpenLastDatabase"), settings.OpenLastDatabase);
     write.Boolean(QStringLiteral("Options/ShowSetPointCurve"), settings.ShowSetPointCurve);
-    write.Number(QStringLiteral("Analysis/HoldDeviation"), settings.AnalysisHoldDeviation);
-    write.Number(QStringLiteral("Analysis/SlowRampPercent"), settings.AnalysisSlowRampPercent);
-    write.Number(QStringLiteral("Analysis/VacuumShortfall"), settings.AnalysisVacuumShortfall);
+    write.Number(QStringLiteral("Options/AnalysisHoldDeviation"), settings.AnalysisHoldDeviation);
+    write.Number(QStringLiteral("Options/AnalysisSlowRampPercent"), settings.AnalysisSlowRampPercent);
+    write.Number(QStringLiteral("Options/AnalysisVacuumShortfall"), settings.AnalysisVacuumShortfall);
     store->sync();
     return store->status() == QSettings::NoError;
 }
