@@ -205,7 +205,6 @@ private:
 
     // Firing analysis: set-point curve, analysis panel, ruler (MainAnalysis.cpp)
     void SetUpAnalysis();
-    void PlaceAnalysisControls(int panelWidth);
     void AnalyseShownRecord(const TKAV &kav);
     void ApplySetPointCurve();
     // Starts the ruler at the point under (x, y); false when there is none.

@@ -14,7 +14,7 @@
 #include <QCheckBox>
 #include <QPainter>
 #include <QToolButton>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 namespace {
 
@@ -34,39 +34,36 @@ TAnalysisThresholds ThresholdsFromSettings()
 
 void TfrmKAVMain::SetUpAnalysis()
 {
-    FSetPointBox = new QCheckBox(LoadResString(rszGraphShowSetPoint), ui->pnlGraph);
+    // A slim row under the graph, right-aligned below its zoom controls: over
+    // the graph the controls would cover the read-out line.
+    auto *bar = new QWidget(ui->pnlRight);
+    bar->setObjectName(QStringLiteral("pnlAnalysisBar"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    FSetPointBox = new QCheckBox(LoadResString(rszGraphShowSetPoint), bar);
     FSetPointBox->setObjectName(QStringLiteral("cbSetPointCurve"));
     FSetPointBox->setChecked(Settings().ShowSetPointCurve);
-    FSetPointBox->adjustSize();
     connect(FSetPointBox, &QCheckBox::toggled, this, [this](bool shown) {
         Settings().ShowSetPointCurve = shown;
         ApplySetPointCurve();
         UpdateGraph();
     });
 
-    FAnalysisButton = new QToolButton(ui->pnlGraph);
+    FAnalysisButton = new QToolButton(bar);
     FAnalysisButton->setObjectName(QStringLiteral("btnAnalysis"));
     FAnalysisButton->setText(LoadResString(rszAnalysisTitle));
     FAnalysisButton->setCheckable(true);
-    FAnalysisButton->adjustSize();
+    row->addWidget(FSetPointBox);
+    row->addSpacing(8);
+    row->addWidget(FAnalysisButton);
 
     FAnalysisPanel = new TAnalysisPanel(ui->pnlRight);
     FAnalysisPanel->setFixedHeight(kAnalysisPanelHeight);
     FAnalysisPanel->setVisible(false);
-    ui->layoutRight->insertWidget(1, FAnalysisPanel, 0);
+    ui->layoutRight->insertWidget(1, bar, 0);
+    ui->layoutRight->insertWidget(2, FAnalysisPanel, 0);
     connect(FAnalysisButton, &QToolButton::toggled, FAnalysisPanel, &QWidget::setVisible);
-}
-
-void TfrmKAVMain::PlaceAnalysisControls(int panelWidth)
-{
-    // Top right over the graph, where the renderer leaves the margin free.
-    if (!FSetPointBox)
-        return;
-    const int right = panelWidth - 40;
-    FAnalysisButton->move(right - FAnalysisButton->width(), 4);
-    FSetPointBox->move(FAnalysisButton->x() - 8 - FSetPointBox->width(), 4 + (FAnalysisButton->height() - FSetPointBox->height()) / 2);
-    FAnalysisButton->raise();
-    FSetPointBox->raise();
 }
 
 void TfrmKAVMain::AnalyseShownRecord(const TKAV &kav)

@@ -44,7 +44,6 @@ void TfrmKAVMain::PlaceGraphControls()
     ui->edZoomY->setGeometry(w - 17 - 24, h - 156 - 21, 24, 21);
     ui->sbXMove->setGeometry(17, h - 14 - 17, qMax(0, w - 189 - 17), 17);
     ui->sbYMove->setGeometry(w - 16 - 17, 30, 17, qMax(0, h - 187 - 30));
-    PlaceAnalysisControls(w);
 }
 
 void TfrmKAVMain::SetUpGraphArea()
