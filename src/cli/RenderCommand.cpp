@@ -1,6 +1,6 @@
 // kavisto-cli render [--record N] [--size WxH] [--xzoom Z] [--yzoom Z]
 //                    [--xscroll S] [--yscroll S] [--fahrenheit] [--inch] [--mouse X,Y]
-//                    [--setpoint] FILE OUT.png
+//                    [--setpoint] [--compare FILE2] FILE OUT.png
 // Draws the firing curve of a process-data file (furnace file or canonical
 // text) as the main window does, with the background picture, into a W x H
 // bitmap (default 800 x 400) and saves it as PNG. Zoom and scroll are applied
@@ -8,10 +8,12 @@
 // point X,Y and prints its line. With --record N, FILE is a database index and
 // its record N (counted from 0) is drawn. Units default to °C and mm.
 // --setpoint adds the programmed temperature as a dashed line behind the
-// measured one.
+// measured one. --compare draws the firing of the furnace file FILE2 faded
+// on the same axes, each point where the drawn firing reaches its time.
 
 #include "CliCommand.h"
 #include "DatabaseCommandSupport.h"
+#include "analysis/ComparisonMapping.h"
 #include "analysis/ProgramTimeline.h"
 #include "core/LineList.h"
 #include "core/Utilities.h"
@@ -40,6 +42,7 @@ struct TRenderOptions {
     bool fahrenheit = false;
     bool inch = false;
     bool setPoint = false;
+    QString compare; // furnace file drawn faded beside the firing; empty: none
     bool mouse = false;
     int mouseX = 0;
     int mouseY = 0;
@@ -82,7 +85,10 @@ std::optional<int> ParseOptions(const QStringList &args, TRenderOptions &o)
     const QCommandLineOption mouse(QStringLiteral("mouse"),
                                    QStringLiteral("Show and print the read-out of the point under X,Y."),
                                    QStringLiteral("X,Y"));
-    parser.addOptions({record, size, xZoom, yZoom, xScroll, yScroll, fahrenheit, inch, mouse, setPoint});
+    const QCommandLineOption compare(QStringLiteral("compare"),
+                                     QStringLiteral("Draw the firing of FILE2 faded on the same axes."),
+                                     QStringLiteral("FILE2"));
+    parser.addOptions({record, size, xZoom, yZoom, xScroll, yScroll, fahrenheit, inch, mouse, setPoint, compare});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Furnace file, canonical text or database."));
     parser.addPositionalArgument(QStringLiteral("OUT.png"), QStringLiteral("The picture to write."));
     if (const auto end = Cli::ParseCommandLine(parser, name, args))
@@ -115,6 +121,7 @@ std::optional<int> ParseOptions(const QStringList &args, TRenderOptions &o)
     o.fahrenheit = parser.isSet(fahrenheit);
     o.inch = parser.isSet(inch);
     o.setPoint = parser.isSet(setPoint);
+    o.compare = parser.value(compare);
     const QStringList files = parser.positionalArguments();
     if (files.size() != 2)
         return usage(QStringLiteral("FILE and OUT.png expected"));
@@ -178,6 +185,20 @@ int runRender(const QStringList &args)
     gauge.GraphBackground = GraphBackgroundPicture();
     if (o.setPoint)
         gauge.SetPointCurve = SetPointsAtPoints(kav.BurnProgramSteps, kav.BurnDataPoints);
+    if (!o.compare.isEmpty()) {
+        QByteArray bytes;
+        if (!Cli::ReadWholeFile(o.compare, bytes, error))
+            return Cli::Failure(error);
+        TKAV compared;
+        ReadProcessData(TLineList::FromBytes(bytes), compared);
+        gauge.Comparison.Positions = ComparisonPositions(kav.BurnDataPoints, compared.BurnDataPoints);
+        for (const TBurnDataPoint &point : compared.BurnDataPoints.Items()) {
+            gauge.Comparison.Temperatures.push_back(point.iBDP_Temperature);
+            gauge.Comparison.Vacuums.push_back(point.iBDP_Vacuum);
+        }
+        gauge.Comparison.HasVacuum = compared.bVacuumExists;
+        gauge.Comparison.Name = QFileInfo(o.compare).fileName();
+    }
     gauge.SetGraphView(o.xZoom, o.yZoom, o.xScroll, o.yScroll);
     gauge.RenderGraph(gauge.GraphBitmap, TGraphRect{0, 0, o.width, o.height}, kav, true);
     const bool drawn = gauge.GraphValid;
@@ -209,5 +230,5 @@ int runRender(const QStringList &args)
 
 KAVISTO_CLI_GUI_COMMAND("render",
                         "[--record N] [--size WxH] [--xzoom Z] [--yzoom Z] [--xscroll S] [--yscroll S] "
-                        "[--fahrenheit] [--inch] [--mouse X,Y] [--setpoint] FILE OUT.png",
+                        "[--fahrenheit] [--inch] [--mouse X,Y] [--setpoint] [--compare FILE2] FILE OUT.png",
                         runRender);

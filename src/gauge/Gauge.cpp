@@ -231,6 +231,8 @@ void TGauge::DrawCurves(QPainter &p, const TKAV &kav)
         {TGraphQuantity::Pressure, GraphColours::Pressure, kav.bPressureExists},
         {TGraphQuantity::Distance, GraphColours::Distance, kav.bPressureExists},
     };
+    if (!Comparison.Positions.empty())
+        DrawComparison(p, start);
     if (!SetPointCurve.empty())
         DrawSetPointCurve(p, start, count);
     TCurveSegments line;

@@ -34,6 +34,17 @@ public:
     // program has none. Empty (the default): no set-point curve is drawn.
     // Otherwise it is drawn dashed behind the measured temperature.
     std::vector<double> SetPointCurve;
+    // A second firing drawn faded on the same axes: for each of its points
+    // the x position in points of the shown firing (NaN: not drawn), its
+    // temperature (°C) and vacuum (%), and the name its legend gives. No
+    // positions (the default): nothing is compared.
+    struct TComparison {
+        std::vector<double> Positions;
+        std::vector<int32_t> Temperatures;
+        std::vector<int32_t> Vacuums;
+        bool HasVacuum = false;
+        QString Name;
+    } Comparison;
 
     // Pointer read-out: the point found by the last lookup, the point whose
     // crosses are on the bitmap now (-1 for none), and the pixels saved from
@@ -61,6 +72,13 @@ public:
     void DrawGraphReadout(QImage &surface, const TKAV &kav, int32_t timeStamp, int32_t temperature,
                           int32_t vacuum, int32_t compression, int32_t pressDistance);
 
+    // The ruler between two data points: writes Δt, ΔT and the mean rate into
+    // the read-out line in place of the point's values.
+    void DrawRulerReadout(QImage &surface, const TKAV &kav, int32_t fromIndex, int32_t toIndex);
+    // Where the measured temperature of a point lies on the last drawing,
+    // clamped to the plot; false when the point is not drawn.
+    bool TemperaturePointAt(const TKAV &kav, int32_t index, QPoint &at) const;
+
     // Gives GraphBitmap the size w x h (24 bits, 96 dots per inch). Its old
     // pixels and the crosses on it are gone.
     void ResizeGraphBitmap(int width, int height);
@@ -75,8 +93,19 @@ private:
     void DrawTimeAxis(QPainter &p, const TKAV &kav);
     void DrawCurves(QPainter &p, const TKAV &kav);
     void DrawSetPointCurve(QPainter &p, int32_t start, int32_t count);
+    void DrawComparison(QPainter &p, int32_t start);
+    // The compared firing's point nearest the current point, -1 for none.
+    int ComparisonAtCurrent() const;
 
     void DrawReadoutLine(QImage &surface, const TKAV &kav, const TGraphPointValues &values);
+    struct TReadoutSegment {
+        QString Text;
+        QColor Colour;
+    };
+    // Blanks the read-out line and writes the segments one after another.
+    void WriteReadoutSegments(QImage &surface, const TKAV &kav, const std::vector<TReadoutSegment> &segments);
+    // The set-point at the current point, if the curve has one there.
+    bool SetPointAtCurrent(double &celsius) const;
     void MoveCrosses(QImage &surface, const TKAV &kav);
     void DrawCrosses(QImage &surface, const TKAV &kav, int32_t index);
     void EraseCrosses(QImage &surface);

@@ -12,6 +12,8 @@
 #include "settings/IniFile.h"
 
 #include <QPainter>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -26,8 +28,20 @@ bool LengthsInInch()
 
 // The widest line the read-out can write for this record; it sizes the area
 // that is blanked before each new line.
-QString SampleReadoutLine(const TKAV &kav)
+QString SampleReadoutLine(const TKAV &kav, bool withSetPoint, bool withComparison)
 {
+    if (withComparison) {
+        const QString comparison = LoadResString(rszCompareName) + QLatin1Char(' ') + GraphIntText(65536, 4)
+            + TemperatureUnitText() + QStringLiteral(", ") + GraphIntText(65536, 4) + LoadResString(rszUnitVacuum)
+            + QStringLiteral(", ");
+        return SampleReadoutLine(kav, withSetPoint, false) + comparison;
+    }
+    if (withSetPoint) {
+        const QString setPoint = LoadResString(rszReadoutSetPoint) + QLatin1Char(' ') + GraphIntText(65536, 4)
+            + TemperatureUnitText() + QStringLiteral(", \u0394 \u2212") + GraphIntText(65536, 4) + TemperatureUnitText()
+            + QStringLiteral(", ");
+        return SampleReadoutLine(kav, false, false) + setPoint;
+    }
     const QString unitMin = LoadResString(rszUnitMinutes);
     const QString temperature = LoadResString(rszReadoutTemperature) + QLatin1Char(' ') + GraphIntText(65536, 4) + TemperatureUnitText();
     const QString vacuum = LoadResString(rszReadoutVacuum) + QLatin1Char(' ') + GraphDecimalText(65536.9, 0, 3) + LoadResString(rszUnitVacuum);
@@ -63,6 +77,17 @@ void CopySquare(const QImage &from, QPoint fromTopLeft, QImage &to, QPoint toTop
                     from.constScanLine(fy) + (fromTopLeft.x() + firstColumn) * bytesPerPixel,
                     size_t((endColumn - firstColumn) * bytesPerPixel));
     }
+}
+
+// A signed whole number with a true minus sign.
+QString SignedText(int64_t value)
+{
+    return value < 0 ? QStringLiteral("\u2212") + QString::number(-value) : QString::number(value);
+}
+
+double DisplayTemperatureExact(double celsius)
+{
+    return Settings().UnitsTemperature == 1 ? celsius * 9.0 / 5.0 + 32.0 : celsius;
 }
 
 } // namespace
@@ -113,19 +138,10 @@ void TGauge::DrawGraphReadout(QImage &surface, const TKAV &kav, const TGraphPoin
 
 void TGauge::DrawReadoutLine(QImage &surface, const TKAV &kav, const TGraphPointValues &values)
 {
-    const TGraphState &s = GraphState;
-    QFont font = GraphFont();
-    font.setBold(true);
-    FReadoutTexts.Use(font, surface);
-    const int32_t left = s.PlotLeft + 12;
-    QPainter p(&surface);
-
-    // Blank the previous line.
-    p.fillRect(QRect(left, s.ReadoutRow - 2, FReadoutTexts.Width(SampleReadoutLine(kav)), FReadoutTexts.Height() + 4),
-               GraphColours::White);
-    ReadoutSegments.clear();
-    if (values.TimeStamp < 0 && values.Temperature < 0 && values.Vacuum < 0)
+    if (values.TimeStamp < 0 && values.Temperature < 0 && values.Vacuum < 0) {
+        WriteReadoutSegments(surface, kav, {});
         return;
+    }
 
     const QString none = QStringLiteral("---");
     const QString timeText = values.TimeStamp < 0 ? none : GraphTimeText(values.TimeStamp);
@@ -136,10 +152,7 @@ void TGauge::DrawReadoutLine(QImage &surface, const TKAV &kav, const TGraphPoint
     const QString distanceText = values.PressDistance < 0 ? none : GraphDecimalText(distance, 1);
 
     const QString blank(QLatin1Char(' '));
-    struct Segment {
-        QString text;
-        QColor colour;
-    };
+    using Segment = TReadoutSegment;
     std::vector<Segment> segments;
     segments.reserve(10);
     if (kav.bVacuumExists) {
@@ -148,6 +161,23 @@ void TGauge::DrawReadoutLine(QImage &surface, const TKAV &kav, const TGraphPoint
     }
     segments.push_back({blank + LoadResString(rszReadoutTemperature) + blank, GraphColours::Black});
     segments.push_back({temperatureText + blank + TemperatureUnitText() + QLatin1Char(','), GraphColours::Temperature});
+    if (double setPoint = 0; values.Temperature >= 0 && SetPointAtCurrent(setPoint)) {
+        // The difference of the two figures as shown, so that they add up.
+        const int64_t shownSetPoint = GraphRound64(DisplayTemperatureExact(setPoint));
+        const int64_t difference = int64_t(DisplayTemperature(values.Temperature)) - shownSetPoint;
+        segments.push_back({blank + LoadResString(rszReadoutSetPoint) + blank + QString::number(shownSetPoint) + blank
+                                + TemperatureUnitText() + QStringLiteral(", \u0394 ") + SignedText(difference) + blank
+                                + TemperatureUnitText() + QLatin1Char(','),
+                            GraphColours::Temperature});
+    }
+    if (const int k = ComparisonAtCurrent(); k >= 0) {
+        // The compared firing's values at the same program time.
+        QString text = blank + LoadResString(rszCompareName) + blank
+            + QString::number(DisplayTemperature(Comparison.Temperatures[size_t(k)])) + blank + TemperatureUnitText();
+        if (Comparison.HasVacuum)
+            text += QStringLiteral(", ") + QString::number(Comparison.Vacuums[size_t(k)]) + blank + LoadResString(rszUnitVacuum);
+        segments.push_back({text + QLatin1Char(','), GraphColours::Black});
+    }
     if (kav.bPressureExists) {
         segments.push_back({blank + LoadResString(rszReadoutPressure) + blank, GraphColours::Black});
         segments.push_back({pressureText + blank + LoadResString(rszUnitPressure) + QLatin1Char(','), GraphColours::Pressure});
@@ -157,14 +187,81 @@ void TGauge::DrawReadoutLine(QImage &surface, const TKAV &kav, const TGraphPoint
     segments.push_back({blank + LoadResString(rszReadoutTime) + blank, GraphColours::Black});
     segments.push_back({timeText + blank + LoadResString(rszUnitMinutes), GraphColours::Black});
 
+    WriteReadoutSegments(surface, kav, segments);
+}
+
+void TGauge::WriteReadoutSegments(QImage &surface, const TKAV &kav, const std::vector<TReadoutSegment> &segments)
+{
+    const TGraphState &s = GraphState;
+    QFont font = GraphFont();
+    font.setBold(true);
+    FReadoutTexts.Use(font, surface);
+    const int32_t left = s.PlotLeft + 12;
+    QPainter p(&surface);
+    // Blank the previous line, however long it was.
+    p.fillRect(QRect(left, s.ReadoutRow - 2, FReadoutTexts.Width(SampleReadoutLine(kav, !SetPointCurve.empty(), !Comparison.Positions.empty())),
+                     FReadoutTexts.Height() + 4),
+               GraphColours::White);
+    ReadoutSegments.clear();
     // Each segment on white, the next one right after it.
     int32_t x = left;
-    for (const Segment &segment : segments) {
-        const QImage &picture = FReadoutTexts.Picture(segment.text, segment.colour.rgb());
+    for (const TReadoutSegment &segment : segments) {
+        const QImage &picture = FReadoutTexts.Picture(segment.Text, segment.Colour.rgb());
         p.drawImage(x, s.ReadoutRow, picture);
-        ReadoutSegments.push_back(TGraphText{segment.text, QPoint(x, s.ReadoutRow), segment.colour, true});
+        ReadoutSegments.push_back(TGraphText{segment.Text, QPoint(x, s.ReadoutRow), segment.Colour, true});
         x += picture.width();
     }
+}
+
+bool TGauge::SetPointAtCurrent(double &celsius) const
+{
+    if (CurrentPointIndex < 0 || size_t(CurrentPointIndex) >= SetPointCurve.size())
+        return false;
+    celsius = SetPointCurve[size_t(CurrentPointIndex)];
+    return !std::isnan(celsius);
+}
+
+void TGauge::DrawRulerReadout(QImage &surface, const TKAV &kav, int32_t fromIndex, int32_t toIndex)
+{
+    if (surface.isNull() || surface.depth() < 8 || surface.depth() % 8 != 0)
+        return;
+    const int32_t count = kav.BurnDataPoints.Count();
+    if (fromIndex < 0 || toIndex < 0 || fromIndex >= count || toIndex >= count)
+        return;
+    const TBurnDataPoint from = kav.BurnDataPoints.GetItem(fromIndex);
+    const TBurnDataPoint to = kav.BurnDataPoints.GetItem(toIndex);
+    const int64_t seconds = int64_t(to.iBDP_TimeStamp) - from.iBDP_TimeStamp;
+    // Differences of temperatures: °F steps are 9/5 of °C steps, no offset.
+    const double factor = Settings().UnitsTemperature == 1 ? 9.0 / 5.0 : 1.0;
+    const double delta = (double(to.iBDP_Temperature) - from.iBDP_Temperature) * factor;
+    const QString blank(QLatin1Char(' '));
+    const QString unit = TemperatureUnitText();
+    const QString timeText = (seconds < 0 ? QStringLiteral("\u2212") : QString()) + GraphTimeText(std::abs(seconds));
+    std::vector<TReadoutSegment> segments;
+    segments.push_back({QStringLiteral("\u0394t ") + timeText + blank + LoadResString(rszUnitMinutes) + QLatin1Char(','),
+                        GraphColours::Black});
+    segments.push_back({QStringLiteral(" \u0394T ") + SignedText(GraphRound64(delta)) + blank + unit + QLatin1Char(','),
+                        GraphColours::Temperature});
+    const QString rate = seconds == 0 ? QStringLiteral("---")
+                                      : SignedText(GraphRound64(delta * 60.0 / double(seconds)));
+    segments.push_back({blank + rate + blank + unit + QStringLiteral("/min"), GraphColours::Temperature});
+    try {
+        WriteReadoutSegments(surface, kav, segments);
+    } catch (const std::exception &) {
+        // Drawing errors end the read-out silently.
+    }
+}
+
+bool TGauge::TemperaturePointAt(const TKAV &kav, int32_t index, QPoint &at) const
+{
+    const TGraphState &s = GraphState;
+    if (!GraphValid || index < 0 || index > s.PointCount - 1 || index >= kav.BurnDataPoints.Count())
+        return false;
+    const double scaled = ScaledValue(s, kav.BurnDataPoints.GetItem(index), TGraphQuantity::Temperature);
+    const int64_t x = s.PlotLeft + GraphRound64((int64_t(index) - s.FirstIndex - s.XOffset) * s.XScale);
+    const TPlotPoint pt = ClampToPlot(s, x, PlotY(s, scaled));
+    at = QPoint(int(pt.X), int(pt.Y));
+    return true;
 }
 
 void TGauge::MoveCrosses(QImage &surface, const TKAV &kav)

@@ -6,6 +6,7 @@
 #endif
 
 #include <QDir>
+#include <cmath>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -79,6 +80,18 @@ public:
         if (ok)
             value = number;
     }
+    // A decimal number with a point; anything else, or not finite, keeps the value.
+    void Number(const QString &key, double &value) const
+    {
+        QString text;
+        if (!FStore.contains(key))
+            return;
+        Text(key, text);
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        if (ok && std::isfinite(number))
+            value = number;
+    }
     void Boolean(const QString &key, bool &value) const
     {
         int number = value ? 1 : 0;
@@ -96,6 +109,7 @@ public:
     void Text(const QString &key, const QString &value) const { FStore.setValue(key, value); }
     void Integer(const QString &key, int value) const { FStore.setValue(key, QString::number(value)); }
     void Boolean(const QString &key, bool value) const { Integer(key, value ? 1 : 0); }
+    void Number(const QString &key, double value) const { FStore.setValue(key, QString::number(value, 'g', 17)); }
 
 private:
     QSettings &FStore;
@@ -395,6 +409,10 @@ void LoadSettings(const QRect &virtualDesktop, const QString &programPath)
             settings.RecentDatabases.append(path);
     }
     read.Boolean(QStringLiteral("Options/OpenLastDatabase"), settings.OpenLastDatabase);
+    read.Boolean(QStringLiteral("Options/ShowSetPointCurve"), settings.ShowSetPointCurve);
+    read.Number(QStringLiteral("Options/AnalysisHoldDeviation"), settings.AnalysisHoldDeviation);
+    read.Number(QStringLiteral("Options/AnalysisSlowRampPercent"), settings.AnalysisSlowRampPercent);
+    read.Number(QStringLiteral("Options/AnalysisVacuumShortfall"), settings.AnalysisVacuumShortfall);
 }
 
 bool SaveSettings()
@@ -425,6 +443,10 @@ bool SaveSettings()
     for (int i = 1; i <= kRecentDatabaseCount; ++i)
         write.Text(QStringLiteral("Files/RecentDatabase%1").arg(i), settings.RecentDatabases.value(i - 1));
     write.Boolean(QStringLiteral("Options/OpenLastDatabase"), settings.OpenLastDatabase);
+    write.Boolean(QStringLiteral("Options/ShowSetPointCurve"), settings.ShowSetPointCurve);
+    write.Number(QStringLiteral("Options/AnalysisHoldDeviation"), settings.AnalysisHoldDeviation);
+    write.Number(QStringLiteral("Options/AnalysisSlowRampPercent"), settings.AnalysisSlowRampPercent);
+    write.Number(QStringLiteral("Options/AnalysisVacuumShortfall"), settings.AnalysisVacuumShortfall);
     store->sync();
     return store->status() == QSettings::NoError;
 }

@@ -46,6 +46,12 @@ struct TSettings {
     int UnitsLenght = 0;      // 1: inch, anything else mm
     bool UseEncryption = true; // read, never written
     bool OpenLastDatabase = false; // open the newest recent database at start
+    bool ShowSetPointCurve = true; // the programmed curve behind the measured one
+    // When the firing analysis warns: °C of a hold's mean deviation, least
+    // percent of a ramp's programmed rate, percentage points of vacuum missing.
+    double AnalysisHoldDeviation = 5;
+    double AnalysisSlowRampPercent = 90;
+    double AnalysisVacuumShortfall = 5;
 
     // DBSearch: the search window's last criteria
     QString DBSearchUser;

@@ -8,6 +8,8 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -108,6 +110,7 @@ void TfrmSetup::BuildTabsAndButtons()
     startLayout->addWidget(FOpenLastDatabase);
     startLayout->addStretch(1);
     FTabs->addTab(start, LoadResString(rszSetupTabStart));
+    FTabs->addTab(BuildAnalysisTab(), LoadResString(rszSetupTabAnalysis));
 
     FCancel = new QPushButton(LoadResString(rszButtonCancel), this);
     FCancel->setObjectName(QStringLiteral("btnCancel"));
@@ -123,6 +126,27 @@ void TfrmSetup::BuildTabsAndButtons()
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(FTabs);
     layout->addLayout(buttons);
+}
+
+QWidget *TfrmSetup::BuildAnalysisTab()
+{
+    auto *tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tabAnalysis"));
+    auto *form = new QFormLayout(tab);
+    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    const auto addLimit = [&](const char *name, int caption, double maximum) {
+        auto *box = new QDoubleSpinBox(tab);
+        box->setObjectName(QLatin1StringView(name));
+        box->setDecimals(1);
+        box->setRange(0, maximum);
+        box->setSingleStep(1);
+        form->addRow(LoadResString(caption), box);
+        return box;
+    };
+    FHoldDeviation = addLimit("sbHoldDeviation", rszSetupHoldDeviation, 200);
+    FSlowRampPercent = addLimit("sbSlowRampPercent", rszSetupSlowRamp, 100);
+    FVacuumShortfall = addLimit("sbVacuumShortfall", rszSetupVacuumShortfall, 100);
+    return tab;
 }
 
 void TfrmSetup::Cancel()
@@ -197,6 +221,9 @@ void TfrmSetup::FormShow()
     SetItemIndex(FLengthItems, settings.UnitsLenght);
     ui->cbUseEncryption->setChecked(settings.UseEncryption);
     FOpenLastDatabase->setChecked(settings.OpenLastDatabase);
+    FHoldDeviation->setValue(settings.AnalysisHoldDeviation);
+    FSlowRampPercent->setValue(settings.AnalysisSlowRampPercent);
+    FVacuumShortfall->setValue(settings.AnalysisVacuumShortfall);
 }
 
 void TfrmSetup::FormHide()
@@ -214,4 +241,7 @@ void TfrmSetup::FormHide()
     settings.SliderDirection = ItemIndex(FSliderItems);
     settings.UseEncryption = ui->cbUseEncryption->isChecked();
     settings.OpenLastDatabase = FOpenLastDatabase->isChecked();
+    settings.AnalysisHoldDeviation = FHoldDeviation->value();
+    settings.AnalysisSlowRampPercent = FSlowRampPercent->value();
+    settings.AnalysisVacuumShortfall = FVacuumShortfall->value();
 }

@@ -9,6 +9,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QDoubleSpinBox;
 class QPushButton;
 class QTabWidget;
 namespace Ui { class TfrmSetup; }
@@ -32,6 +33,7 @@ protected:
 
 private:
     void BuildTabsAndButtons();
+    QWidget *BuildAnalysisTab();
     void Cancel();
     void FormShow();
     void FormHide();
@@ -43,6 +45,9 @@ private:
     QTabWidget *FTabs = nullptr;
     QPushButton *FCancel = nullptr;
     QCheckBox *FOpenLastDatabase = nullptr;
+    QDoubleSpinBox *FHoldDeviation = nullptr;
+    QDoubleSpinBox *FSlowRampPercent = nullptr;
+    QDoubleSpinBox *FVacuumShortfall = nullptr;
     bool FCancelled = false; // closed with Abbrechen or Escape: nothing is taken over
 };
 

@@ -92,6 +92,8 @@ void TfrmKAVMain::FormCreate()
 
     const QString programPath = QCoreApplication::applicationFilePath();
     LoadSettings(VirtualDesktop(), programPath);
+    SetUpAnalysis();
+    SetUpComparison();
     FVersion = GetVersionText(programPath);
     Settings().Ver = FVersion;
     PlaceWindow(Settings().MainLeft, Settings().MainTop, Settings().MainWidth, Settings().MainHeight);
@@ -277,6 +279,11 @@ bool TfrmKAVMain::eventFilter(QObject *watched, QEvent *event)
             FitVelkoraPanel();
         break;
     case QEvent::MouseMove:
+        if (watched == ui->imgGraph && RulerActive()) {
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            RulerMove(at.x(), at.y());
+            return true;
+        }
         if (watched == ui->imgGraph) {
             const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
             imgGraphMouseMove(watched, at.x(), at.y());
@@ -284,10 +291,30 @@ bool TfrmKAVMain::eventFilter(QObject *watched, QEvent *event)
             DragMouseMove(watched);
         break;
     case QEvent::MouseButtonPress:
+        if (watched == ui->imgGraph) {
+            // Shift + left button measures instead of freezing the read-out.
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const QPoint at = mouse->position().toPoint();
+            if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ShiftModifier) && RulerPress(at.x(), at.y()))
+                return true;
+            // The right button opens the graph's menu on release; it neither
+            // drags nor freezes the read-out.
+            if (mouse->button() == Qt::RightButton)
+                return true;
+        }
         if (IsDragSource(watched))
             DragMouseDown(watched, static_cast<QMouseEvent *>(event)->position().toPoint());
         break;
     case QEvent::MouseButtonRelease:
+        if (watched == ui->imgGraph && RulerActive()) {
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            RulerRelease(at.x(), at.y());
+            return true;
+        }
+        if (watched == ui->imgGraph && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+            ShowGraphMenu(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+            return true;
+        }
         if (IsDragSource(watched))
             DragMouseUp(watched);
         break;

@@ -24,7 +24,10 @@
 
 namespace Ui { class TfrmKAVMain; }
 
+class QCheckBox;
 class QFileSystemWatcher;
+class QToolButton;
+class TAnalysisPanel;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -128,6 +131,12 @@ public slots:
     void DragMouseDown(QObject *sender, const QPoint &position);
     void DragMouseUp(QObject *sender);
     void DragMouseMove(QObject *sender);
+    // Comparison with another firing (MainCompare.cpp): asks for a record
+    // number (1-based) or a furnace file; false when nothing was compared.
+    void CompareClick();
+    bool CompareWithRecord(int oneBased);
+    bool CompareWithFile(const QString &fileName);
+    void CompareOff();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -194,9 +203,35 @@ private:
     void DrawGraphBitmapIntoImage();
     bool IsDragSource(const QObject *object) const;
 
+    // Firing analysis: set-point curve, analysis panel, ruler (MainAnalysis.cpp)
+    void SetUpAnalysis();
+    void AnalyseShownRecord(const TKAV &kav);
+    void ApplySetPointCurve();
+    // Starts the ruler at the point under (x, y); false when there is none.
+    bool RulerPress(int x, int y);
+    void RulerMove(int x, int y);
+    void RulerRelease(int x, int y);
+    bool RulerActive() const { return FRulerFrom >= 0; }
+
+    // Comparison with another firing (MainCompare.cpp)
+    void SetUpComparison();
+    void ShowGraphMenu(const QPoint &globalPosition);
+    void CompareWith(const TKAV &compared, const QString &name);
+    void MapComparison(const TKAV &shown);
+
     Ui::TfrmKAVMain *ui;
     QMenu *FRecentMenu = nullptr;
     TDragData FDragData;
+    QCheckBox *FSetPointBox = nullptr;
+    QToolButton *FAnalysisButton = nullptr;
+    TAnalysisPanel *FAnalysisPanel = nullptr;
+    std::vector<double> FSetPoints; // of the record shown
+    int32_t FRulerFrom = -1;        // point where the ruler started; -1: no ruler
+    QAction *FCompareAction = nullptr;
+    QAction *FCompareOffAction = nullptr;
+    QMenu *FGraphMenu = nullptr;
+    std::unique_ptr<TKAV> FCompared; // the firing compared with, kept while navigating
+    QString FComparedName;
     TDebugTarget *FDbg = nullptr;
     TLineList FProcessDataList;
     TKAVDataBase FKAVDatabase;

@@ -125,6 +125,7 @@ void TfrmKAVMain::ShowProcessData(const TLineList &list, TKAV &kav)
 
 void TfrmKAVMain::ShowRecordFields(const TKAV &kav)
 {
+    AnalyseShownRecord(kav);
     ui->lblValDeviceNo->setText(kav.str60serial_number);
     ui->lblValSaveDate->setText(kav.strSaveDate);
     ui->lblValSaveTime->setText(kav.strSaveTime);

@@ -53,6 +53,33 @@ int redPixels(const QImage &image, int y, int x0, int x1)
     return count;
 }
 
+// A program-less firing at one temperature, one point a second.
+TLineList flatFiring(int count, int temperature)
+{
+    TKAV kav;
+    kav.BurnProgramSteps.Add(NullStep);
+    kav.BurnProgramSteps.Add(TBurnProgramStep{temperature, temperature, count, 0, 0, 0, 8});
+    for (int i = 0; i < count; ++i)
+        kav.BurnDataPoints.Add(TBurnDataPoint{i, temperature, 0, 0, 0});
+    TLineList lines;
+    WriteProcessData(lines, kav);
+    return lines;
+}
+
+// Columns in [x0, x1] where one of the rows y - 1 .. y + 1 has the faded
+// temperature colour of a compared firing.
+int fadedColumns(const QImage &image, int y, int x0, int x1)
+{
+    int count = 0;
+    for (int x = x0; x <= x1; ++x) {
+        bool faded = false;
+        for (int row = y - 1; row <= y + 1; ++row)
+            faded |= image.pixel(x, row) == qRgb(255, 170, 170);
+        count += faded;
+    }
+    return count;
+}
+
 } // namespace
 
 class TestRenderCommand : public QObject {
@@ -180,6 +207,43 @@ private slots:
         QCOMPARE(redPixels(image, 163, 413, 749), 0);
         // The measured curve at 500 °C is drawn as always, above the line.
         QCOMPARE(redPixels(image, 335 - qRound(500 * 310 / 1620.0), 66, 749), 749 - 66 + 1);
+    }
+
+    void compare_data()
+    {
+        QTest::addColumn<int>("comparedCount");
+        QTest::addColumn<int>("lastX"); // where the compared curve ends
+        // 120 points shown, 685 pixels for 119 steps: point k lies at 65 + k * 685 / 119.
+        QTest::newRow("shorter") << 60 << 65 + qRound(59 * 685 / 119.0);
+        QTest::newRow("same length") << 120 << 750;
+        // Points beyond the shown firing's last time stamp are not drawn.
+        QTest::newRow("longer") << 240 << 750;
+    }
+    void compare()
+    {
+        QFETCH(int, comparedCount);
+        QFETCH(int, lastX);
+        const QString firing = out(QStringLiteral("shown.dat"));
+        const QString compared = out(QStringLiteral("compared.dat"));
+        TestSupport::WriteFile(firing, flatFiring(120, 500).ToBytes());
+        TestSupport::WriteFile(compared, flatFiring(comparedCount, 800).ToBytes());
+        const auto result = TestSupport::RunCli({"render", firing, out("compare.png"), "--compare", compared,
+                                                 "--mouse", "200,200"});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(QString::fromUtf8(result.out).contains(QStringLiteral("Vergleich 800 °C")), result.out.constData());
+        const QImage image(out("compare.png"));
+        // 800 °C lies at y 335 - round(800 * 310 / 1620) = 182.
+        const int y = 335 - qRound(800 * 310 / 1620.0);
+        QCOMPARE(fadedColumns(image, y, 66, lastX - 2), lastX - 2 - 66 + 1);
+        QCOMPARE(fadedColumns(image, y, lastX + 2, 749), 0);
+    }
+
+    void compareWithMissingFile()
+    {
+        const QString firing = out(QStringLiteral("shown.dat"));
+        TestSupport::WriteFile(firing, flatFiring(120, 500).ToBytes());
+        const auto result = TestSupport::RunCli({"render", firing, out("compare.png"), "--compare", out("absent.dat")});
+        QCOMPARE(result.exitCode, 1);
     }
 
     void failures_data()

@@ -7,6 +7,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -230,6 +231,43 @@ private slots:
         window.show();
         QCOMPARE(tabs->currentIndex(), 0);
         window.hide();
+    }
+
+    void analysisTabCarriesThresholds_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK takes over") << true;
+        QTest::newRow("Abbrechen keeps") << false;
+    }
+    void analysisTabCarriesThresholds()
+    {
+        QFETCH(bool, ok);
+        TfrmSetup window;
+        Settings().AnalysisHoldDeviation = 5;
+        Settings().AnalysisSlowRampPercent = 90;
+        Settings().AnalysisVacuumShortfall = 5;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *tabs = Child<QTabWidget>(window, "tabOptions");
+        QCOMPARE(tabs->tabText(2), QStringLiteral("Analyse"));
+        tabs->setCurrentIndex(2);
+        auto *hold = Child<QDoubleSpinBox>(window, "sbHoldDeviation");
+        auto *ramp = Child<QDoubleSpinBox>(window, "sbSlowRampPercent");
+        auto *vacuum = Child<QDoubleSpinBox>(window, "sbVacuumShortfall");
+        QCOMPARE(QList<double>({hold->value(), ramp->value(), vacuum->value()}), QList<double>({5, 90, 5}));
+        hold->setValue(7.5);
+        ramp->setValue(80);
+        vacuum->setValue(10);
+        QTest::mouseClick(Child<QPushButton>(window, ok ? "btnOk" : "btnCancel"), Qt::LeftButton);
+        const QList<double> stored{Settings().AnalysisHoldDeviation, Settings().AnalysisSlowRampPercent,
+                                   Settings().AnalysisVacuumShortfall};
+        QCOMPARE(stored, ok ? QList<double>({7.5, 80, 10}) : QList<double>({5, 90, 5}));
+        // Stored and read back as they were.
+        QVERIFY(SaveSettings());
+        Settings().AnalysisHoldDeviation = 0;
+        LoadSettings(QRect(0, 0, 1920, 1080), QCoreApplication::applicationFilePath());
+        QCOMPARE(Settings().AnalysisHoldDeviation, stored[0]);
+        QCOMPARE(Settings().AnalysisSlowRampPercent, stored[1]);
     }
 
     void placeTakenOnShowAndStoredOnHide()

@@ -14,6 +14,7 @@
 #include "settings/IniFile.h"
 #include "settings/Setup.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,6 +157,20 @@ int main(int argc, char **argv)
     PointAtGraph(main, 0.55);
     if (QWidget *graph = main.findChild<QWidget *>(QStringLiteral("pnlGraph")))
         ok &= Save(graph, output, QStringLiteral("graph-zoomed.png"));
+
+    // The set-point curve behind the two-stage firing and the analysis panel
+    // below the graph.
+    if (auto *scale = main.findChild<QSlider *>(QStringLiteral("tbXScale")))
+        scale->setValue(scale->minimum());
+    if (auto *analysis = main.findChild<QAbstractButton *>(QStringLiteral("btnAnalysis"))) {
+        analysis->setChecked(true);
+        QCoreApplication::processEvents();
+        PointAtGraph(main, 0.45);
+        ok &= Save(&main, output, QStringLiteral("analysis.png"));
+        analysis->setChecked(false);
+    } else {
+        ok = false;
+    }
 
     if (frmSetup) {
         frmSetup->show();
