@@ -20,7 +20,7 @@ struct TFixture {
     QString file;
     TFixture()
     {
-        if (!db.OpenDB(dir.path() + QStringLiteral("/Fuzz.dat")) || db.Add(TLineList(QStringList{"x"}), "f") != 0)
+        if (!db.OpenDB(dir.path() + QStringLiteral("/Fuzz.dat"), TKAVDataBase::TOpenMode::Create) || db.Add(TLineList(QStringList{"x"}), "f") != 0)
             std::abort();
         file = db.RecordFolder() + QLatin1Char('/') + db.RecordFile(0);
     }
