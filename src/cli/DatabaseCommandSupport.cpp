@@ -2,6 +2,7 @@
 
 #include "CliCommand.h"
 
+#include <QCommandLineParser>
 #include <QFileInfo>
 
 namespace Cli {
@@ -47,6 +48,43 @@ bool RecordNumber(const TKAVDataBase &db, const QString &text, int &number)
         return true;
     Note(QStringLiteral("no record %1: the database has %2 records, numbered from 0").arg(text).arg(db.Count()));
     return false;
+}
+
+bool RecordOption(const QCommandLineParser &parser, const QCommandLineOption &option, int &record)
+{
+    record = -1;
+    if (!parser.isSet(option))
+        return true;
+    bool ok = false;
+    record = parser.value(option).toInt(&ok);
+    return ok && record >= 0;
+}
+
+bool ReadProcessLines(const QString &file, int record, TLineList &lines, QString &error)
+{
+    if (record < 0) {
+        QByteArray bytes;
+        if (!ReadWholeFile(file, bytes, error))
+            return false;
+        lines = TLineList::FromBytes(bytes);
+        return true;
+    }
+    TKAVDataBase database;
+    if (!database.OpenDB(QFileInfo(file).absoluteFilePath(), TKAVDataBase::TOpenMode::Read)) {
+        const QString why = database.OpenError().isEmpty() ? QStringLiteral("no database")
+                                                           : TerminalText(database.OpenError());
+        error = QStringLiteral("cannot open %1: %2").arg(file, why);
+        return false;
+    }
+    if (record >= database.Count()) {
+        error = QStringLiteral("%1 has %2 records; there is no record %3").arg(file).arg(database.Count()).arg(record);
+        return false;
+    }
+    bool ok = false;
+    lines = database.GetRecord(record, &ok, &error);
+    if (!ok)
+        error = TerminalText(error);
+    return ok;
 }
 
 } // namespace Cli

@@ -5,6 +5,9 @@
 #include "core/ErrorSink.h"
 #include "database/Database.h"
 
+class QCommandLineOption;
+class QCommandLineParser;
+
 namespace Cli {
 
 // Prints the database's numbered messages to stderr.
@@ -23,5 +26,14 @@ bool OpenDatabase(TKAVDataBase &db, const QString &path, TKAVDataBase::TOpenMode
 
 // Parses a record number of the open database; on failure prints why.
 bool RecordNumber(const TKAVDataBase &db, const QString &text, int &number);
+
+// The value of a --record N option, or -1 when it is not given. False when
+// it is no record number from 0 (a usage error).
+bool RecordOption(const QCommandLineParser &parser, const QCommandLineOption &option, int &record);
+
+// The lines a command reads: those of the process-data file, or with a
+// record number from 0 those of that record of the database file, which is
+// only read, never created. False with the message in error.
+bool ReadProcessLines(const QString &file, int record, TLineList &lines, QString &error);
 
 } // namespace Cli

@@ -134,29 +134,8 @@ std::optional<int> ParseOptions(const QStringList &args, TRenderOptions &o)
 bool ReadFiring(const TRenderOptions &o, TKAV &kav, QString &error)
 {
     TLineList lines;
-    if (o.record < 0) {
-        QByteArray bytes;
-        if (!Cli::ReadWholeFile(o.input, bytes, error))
-            return false;
-        lines = TLineList::FromBytes(bytes);
-    } else {
-        // Drawing only reads: a missing database is an error, never created.
-        TKAVDataBase database;
-        if (!database.OpenDB(QFileInfo(o.input).absoluteFilePath(), TKAVDataBase::TOpenMode::Read)) {
-            const QString why = database.OpenError().isEmpty() ? QStringLiteral("no database")
-                                                               : Cli::TerminalText(database.OpenError());
-            error = QStringLiteral("cannot open %1: %2").arg(o.input, why);
-            return false;
-        }
-        if (o.record >= database.Count()) {
-            error = QStringLiteral("%1 has %2 records; there is no record %3").arg(o.input).arg(database.Count()).arg(o.record);
-            return false;
-        }
-        bool ok = false;
-        lines = database.GetRecord(o.record, &ok, &error);
-        if (!ok)
-            return false;
-    }
+    if (!Cli::ReadProcessLines(o.input, o.record, lines, error))
+        return false;
     ReadProcessData(lines, kav);
     return true;
 }

@@ -2,6 +2,7 @@
 // bytes of the canonical text in the input's encoding.
 #include "TestSupport.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -164,6 +165,24 @@ private slots:
         QCOMPARE(TestSupport::ReadFile(output), encoded(kCanonicalText, encoding));
     }
 
+    // --record N reads record N of a database instead of a furnace file: the
+    // same firing and the same canonical bytes as from the file it came from.
+    void recordOfADatabase()
+    {
+        const QString database = dir.filePath(QStringLiteral("records/Lab.dat"));
+        QCOMPARE(TestSupport::RunCli({QStringLiteral("import"), QStringLiteral("--plain"), database, furnaceFile}).exitCode, 0);
+        const TestSupport::CliResult fromFile = TestSupport::RunCli({QStringLiteral("show"), furnaceFile});
+        const TestSupport::CliResult fromRecord =
+            TestSupport::RunCli({QStringLiteral("show"), QStringLiteral("--record"), QStringLiteral("0"), database});
+        QCOMPARE(fromRecord.exitCode, 0);
+        QCOMPARE(fromRecord.out, fromFile.out);
+        const QString output = dir.filePath(QStringLiteral("record-out"));
+        const TestSupport::CliResult canonical = TestSupport::RunCli(
+            {QStringLiteral("canonical"), QStringLiteral("--record"), QStringLiteral("0"), database, output});
+        QCOMPARE(canonical.exitCode, 0);
+        QCOMPARE(TestSupport::ReadFile(output), encoded(kCanonicalText, "windows-1252"));
+    }
+
     void failures_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -178,6 +197,13 @@ private slots:
                                                      << "@dir/missing.dat";
         QTest::newRow("canonical into a missing folder") << QStringList{"canonical", "@furnace", "@dir/no/out"} << 1
                                                          << "@dir/no/out";
+        QTest::newRow("show of a negative record") << QStringList{"show", "--record", "-1", "@furnace"} << 2 << "usage:";
+        QTest::newRow("show of a record that is no number") << QStringList{"show", "--record", "x", "@furnace"} << 2
+                                                            << "usage:";
+        QTest::newRow("show of a record of a missing database")
+            << QStringList{"show", "--record", "0", "@dir/nodb/Lab.dat"} << 1 << "@dir/nodb/Lab.dat";
+        QTest::newRow("canonical of a record of a missing database")
+            << QStringList{"canonical", "--record", "0", "@dir/nodb/Lab.dat", "@dir/out"} << 1 << "@dir/nodb/Lab.dat";
     }
     void failures()
     {
@@ -194,6 +220,8 @@ private slots:
         QVERIFY2(QString::fromUtf8(result.err).contains(resolve(named)), result.err.constData());
         QVERIFY(result.out.isEmpty());
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out"))));
+        // Reading a record never creates a database.
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nodb"))));
     }
 
 private:
