@@ -27,34 +27,13 @@
 
 namespace {
 
-// Answers the file dialogs from a script and records what they asked.
-class TDocumentDialogs final : public TDialogService {
-public:
-    TDocumentDialogs() { SetDialogService(this); }
-    ~TDocumentDialogs() override { SetDialogService(nullptr); }
-
-    std::deque<QStringList> Files;
-    std::vector<TFileDialogRequest> Requests;
-    QStringList Messages;
-
-    TMessageButton Message(QWidget *, TMessageKind, const QString &text, TMessageButtons,
-                           TMessageButton defaultButton) override
-    {
-        Messages << text;
-        return defaultButton;
-    }
-    QStringList OpenFiles(QWidget *, const TFileDialogRequest &request) override
-    {
-        Requests.push_back(request);
-        if (Files.empty())
-            return {};
-        QStringList files = Files.front();
-        Files.pop_front();
-        return files;
-    }
-    bool Print(QWidget *, QPrinter &) override { return false; }
-    bool PrinterSetup(QWidget *, QPrinter &) override { return false; }
-};
+QStringList MessageTexts(const TScriptedDialogs &dialogs)
+{
+    QStringList texts;
+    for (const TRecordedMessage &message : dialogs.Messages)
+        texts << message.Text;
+    return texts;
+}
 
 // Stands in for the desktop: records what would have been opened.
 class TRecordingOpener {
@@ -202,22 +181,22 @@ private slots:
     void missingFileShowsNothing()
     {
         TRecordingOpener opener;
-        TDocumentDialogs dialogs;
+        TScriptedDialogs dialogs;
         frmKAVMain->ShowDocument(QDir(FFiles->path()).filePath(QStringLiteral("gone.pdf")));
         QCOMPARE(Viewers(), QString());
         QVERIFY(opener.Opened.isEmpty());
-        QVERIFY(dialogs.Messages.isEmpty());
+        QVERIFY(dialogs.Messages.empty());
     }
 
     void pdfQtCannotShowGoesToTheDesktop()
     {
         const QString path = Make(QStringLiteral("broken.pdf"), "this is no PDF document\n");
         TRecordingOpener opener;
-        TDocumentDialogs dialogs;
+        TScriptedDialogs dialogs;
         frmKAVMain->ShowDocument(path);
         QCOMPARE(opener.Opened, QList<QUrl>{QUrl::fromLocalFile(path)});
         QCOMPARE(Viewers(), QString());
-        QVERIFY(dialogs.Messages.isEmpty());
+        QVERIFY(dialogs.Messages.empty());
     }
 
     void pdfDesktopFailsToo()
@@ -225,9 +204,9 @@ private slots:
         const QString path = Make(QStringLiteral("broken.pdf"), "this is no PDF document\n");
         TRecordingOpener opener;
         opener.Accepts = false;
-        TDocumentDialogs dialogs;
+        TScriptedDialogs dialogs;
         frmKAVMain->ShowDocument(path);
-        QCOMPARE(dialogs.Messages,
+        QCOMPARE(MessageTexts(dialogs),
                  QStringList{QStringLiteral("Fehler:\n\rDie Datei ist kein lesbares PDF-Dokument.\n\r<%1>")
                                  .arg(QDir::toNativeSeparators(path))});
         QCOMPARE(Viewers(), QString());
@@ -238,16 +217,16 @@ private slots:
         const QString chosen = QDir(FFiles->path()).filePath(QStringLiteral("chosen.pdf"));
         WritePdf(chosen, QStringLiteral("chosen manual"));
         Settings().ViewerHelpFile = QDir(FFiles->path()).filePath(QStringLiteral("OVEL-KAV-HELP-GE.pdf"));
-        TDocumentDialogs dialogs;
-        dialogs.Files.push_back({chosen});
+        TScriptedDialogs dialogs;
+        dialogs.FileAnswers.push_back({chosen});
         frmKAVMain->mnSMenuInfoHelpClick();
-        QCOMPARE(dialogs.Requests.size(), size_t(1));
-        QCOMPARE(dialogs.Requests[0].Title, QStringLiteral("Hilfe Datei öffnen"));
+        QCOMPARE(dialogs.FileRequests.size(), size_t(1));
+        QCOMPARE(dialogs.FileRequests[0].Title, QStringLiteral("Hilfe Datei öffnen"));
         QCOMPARE(Settings().ViewerHelpFile, chosen);
         QCOMPARE(Viewers(), QString());
 
         frmKAVMain->mnSMenuInfoHelpClick();
-        QCOMPARE(dialogs.Requests.size(), size_t(1));
+        QCOMPARE(dialogs.FileRequests.size(), size_t(1));
         QCOMPARE(Viewers(), QStringLiteral("pdf"));
         QCOMPARE(frmPDFViewer->FileToDisplay(), chosen);
         QCOMPARE(frmPDFViewer->Document()->pageCount(), 1);
@@ -267,12 +246,12 @@ private slots:
         QFETCH(QString, viewers);
         const QString chosen = Make(QStringLiteral("licence.rtf"), TestSupport::ReadFile(TestSupport::DataPath("rtf/eula.rtf")));
         Settings().ViewerEULAFile = QDir(FFiles->path()).filePath(QStringLiteral("EULA-GE.html"));
-        TDocumentDialogs dialogs;
+        TScriptedDialogs dialogs;
         if (choose)
-            dialogs.Files.push_back({chosen});
+            dialogs.FileAnswers.push_back({chosen});
         frmKAVMain->mnSMenuInfoEulaClick();
-        QCOMPARE(dialogs.Requests.size(), size_t(1));
-        QCOMPARE(dialogs.Requests[0].Title, QStringLiteral("EULA Datei öffnen"));
+        QCOMPARE(dialogs.FileRequests.size(), size_t(1));
+        QCOMPARE(dialogs.FileRequests[0].Title, QStringLiteral("EULA Datei öffnen"));
         QCOMPARE(Viewers(), viewers);
         if (choose)
             QVERIFY(frmRTFViewer->RichEdit()->toPlainText().startsWith(QStringLiteral("MIT License")));
@@ -429,10 +408,10 @@ private slots:
         DestroyKavistoWindows();
         StartInLanguage(code);
         TRecordingOpener opener;
-        TDocumentDialogs dialogs;
+        TScriptedDialogs dialogs;
 
         Find<QAction>(frmKAVMain, QStringLiteral("mnSMenuInfoHelp"))->trigger();
-        QVERIFY(dialogs.Requests.empty());
+        QVERIFY(dialogs.FileRequests.empty());
         QCOMPARE(Viewers(), QStringLiteral("pdf"));
         QCOMPARE(QFileInfo(frmPDFViewer->FileToDisplay()).fileName(), QStringLiteral("OVEL-KAV-HELP-") + suffix + ".pdf");
         QVERIFY(frmPDFViewer->Document()->pageCount() > 1);
@@ -447,14 +426,14 @@ private slots:
             QVERIFY2(text.contains(caption), qPrintable(QStringLiteral("not in the manual: ") + caption));
 
         Find<QAction>(frmKAVMain, QStringLiteral("mnSMenuInfoEula"))->trigger();
-        QVERIFY(dialogs.Requests.empty());
+        QVERIFY(dialogs.FileRequests.empty());
         QCOMPARE(Viewers(), QStringLiteral("pdf,htm"));
         QCOMPARE(QFileInfo(frmHTMViewer->FileToDisplay()).fileName(), QStringLiteral("EULA-") + suffix + ".html");
         const QString licence = frmHTMViewer->Browser()->toPlainText();
         QVERIFY(licence.contains(QStringLiteral("Permission is hereby granted, free of charge")));
         QVERIFY(licence.contains(QStringLiteral("MIT License")));
         QVERIFY(opener.Opened.isEmpty());
-        QVERIFY(dialogs.Messages.isEmpty());
+        QVERIFY(dialogs.Messages.empty());
     }
 
     void manualContentsPointAtTheirPages_data() { builtDocuments_data(); }

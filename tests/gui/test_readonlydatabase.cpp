@@ -4,7 +4,9 @@
 // everything that writes switched off, and shows the records the other
 // process adds or deletes.
 #include "Main.h"
+#include "Startup.h"
 #include "DialogService.h"
+#include "GuiTestSupport.h"
 #include "TestSupport.h"
 #include "core/ResourceStrings.h"
 #include "database/LockFileFormat.h"
@@ -24,32 +26,6 @@
 #include <QTest>
 
 namespace {
-
-struct TMessage {
-    TMessageKind Kind;
-    QString Text;
-    TMessageButtons Buttons;
-};
-
-class TScriptedDialogs final : public TDialogService {
-public:
-    QList<QStringList> FileAnswers;
-    QList<TMessageButton> MessageAnswers; // default: the default button
-    QList<TMessage> Messages;
-
-    TMessageButton Message(QWidget *, TMessageKind kind, const QString &text, TMessageButtons buttons,
-                           TMessageButton defaultButton) override
-    {
-        Messages.append({kind, text, buttons});
-        return MessageAnswers.isEmpty() ? defaultButton : MessageAnswers.takeFirst();
-    }
-    QStringList OpenFiles(QWidget *, const TFileDialogRequest &) override
-    {
-        return FileAnswers.isEmpty() ? QStringList() : FileAnswers.takeFirst();
-    }
-    bool Print(QWidget *, QPrinter &) override { return false; }
-    bool PrinterSetup(QWidget *, QPrinter &) override { return false; }
-};
 
 QString fixture(const QString &name)
 {
@@ -93,7 +69,7 @@ class TestReadOnlyDatabase : public QObject {
 
     std::unique_ptr<QTemporaryDir> FDir;
     std::unique_ptr<TfrmKAVMain> FWindow;
-    TScriptedDialogs FDialogs;
+    std::unique_ptr<TScriptedDialogs> FDialogs;
 
     QString Path(const QString &name) const { return FDir->filePath(name); }
     QString Index() const { return Path(QStringLiteral("db/Lab.dat")); }
@@ -114,21 +90,23 @@ class TestReadOnlyDatabase : public QObject {
 
     void Open(TMessageButton answer)
     {
-        FDialogs.FileAnswers.append(QStringList{Index()});
-        FDialogs.MessageAnswers.append(answer);
+        FDialogs->FileAnswers.push_back(QStringList{Index()});
+        FDialogs->Answers.push_back(answer);
         Action("mnSMenuDBOpen")->trigger();
     }
 
 private slots:
+    void initTestCase() { InitKavistoResources(); }
+
     void init()
     {
+        FailOnQtWarnings();
         FDir = std::make_unique<QTemporaryDir>();
         QVERIFY(FDir->isValid());
         TestSupport::UsePrivateSettings();
         SetSettingsFolder(Path(QStringLiteral("settings")));
         ResetStringTable();
-        FDialogs = TScriptedDialogs();
-        SetDialogService(&FDialogs);
+        FDialogs = std::make_unique<TScriptedDialogs>();
         FWindow = std::make_unique<TfrmKAVMain>();
         Settings().UseEncryption = false;
         FWindow->show();
@@ -137,7 +115,7 @@ private slots:
     void cleanup()
     {
         FWindow.reset();
-        SetDialogService(nullptr);
+        FDialogs.reset();
         SetSettingsFolder(QString());
         ResetStringTable();
         FDir.reset();
@@ -148,11 +126,11 @@ private slots:
     void windowHoldsTheLockWhileOpen()
     {
         MakeDatabase();
-        FDialogs.FileAnswers.append(QStringList{Index()});
+        FDialogs->FileAnswers.push_back(QStringList{Index()});
         Action("mnSMenuDBOpen")->trigger();
         QVERIFY(Db().IsOpen());
         QVERIFY(!FWindow->ReadOnly());
-        QVERIFY(FDialogs.Messages.isEmpty());
+        QVERIFY(FDialogs->Messages.empty());
         TLockOwner holder;
         QVERIFY(ParseLockFile(TestSupport::ReadFile(LockFile()), holder));
         QCOMPARE(holder.Pid, QCoreApplication::applicationPid());
@@ -171,7 +149,7 @@ private slots:
 
     void newDatabaseInNewFolderIsLocked()
     {
-        FDialogs.FileAnswers.append(QStringList{Path(QStringLiteral("fresh/deeper/Lab.dat"))});
+        FDialogs->FileAnswers.push_back(QStringList{Path(QStringLiteral("fresh/deeper/Lab.dat"))});
         Action("mnSMenuDBNew")->trigger();
         QVERIFY(Db().IsOpen());
         TLockOwner holder;
@@ -182,7 +160,7 @@ private slots:
     void quittingReleasesTheLock()
     {
         MakeDatabase();
-        FDialogs.FileAnswers.append(QStringList{Index()});
+        FDialogs->FileAnswers.push_back(QStringList{Index()});
         Action("mnSMenuDBOpen")->trigger();
         QVERIFY(QFileInfo::exists(LockFile()));
         FWindow->close();
@@ -197,8 +175,8 @@ private slots:
         const QByteArray indexBefore = TestSupport::ReadFile(Index());
         Open(TMessageButton::Yes);
 
-        QCOMPARE(FDialogs.Messages.size(), 1);
-        const TMessage &question = FDialogs.Messages.first();
+        QCOMPARE(FDialogs->Messages.size(), size_t(1));
+        const TRecordedMessage &question = FDialogs->Messages.front();
         QCOMPARE(question.Kind, TMessageKind::Confirmation);
         QVERIFY(question.Text.startsWith(QStringLiteral("(2030) Die Datenbank")));
         QVERIFY(question.Text.contains(QDir::toNativeSeparators(Index())));
@@ -232,7 +210,7 @@ private slots:
         MakeDatabase();
         TestSupport::WriteFile(LockFile(), foreignLock());
         Open(TMessageButton::No);
-        QCOMPARE(FDialogs.Messages.size(), 1);
+        QCOMPARE(FDialogs->Messages.size(), size_t(1));
         QVERIFY(!Db().IsOpen());
         QVERIFY(Action("mnSMenuDBOpen")->isEnabled());
         QVERIFY(!Action("mnSMenuDBClose")->isEnabled());
@@ -264,7 +242,7 @@ private slots:
         QVERIFY2(removed.exitCode == 0, qPrintable(removed.err));
         QTRY_COMPARE_WITH_TIMEOUT(Counter(), QStringLiteral("1 / 3"), 20000);
         QCOMPARE(JobName(), shown);
-        QVERIFY(FDialogs.Messages.size() == 1); // only the question, no error
+        QVERIFY(FDialogs->Messages.size() == 1); // only the question, no error
     }
 
     void readOnlyTitle_data()
@@ -298,7 +276,7 @@ private slots:
         QVERIFY(QFileInfo::exists(leftover));
         Action("mnSMenuDBClose")->trigger();
         QVERIFY(QFile::remove(LockFile()));
-        FDialogs.FileAnswers.append(QStringList{Index()});
+        FDialogs->FileAnswers.push_back(QStringList{Index()});
         Action("mnSMenuDBOpen")->trigger();
         QVERIFY(!FWindow->ReadOnly());
         QVERIFY(!QFileInfo::exists(leftover));
