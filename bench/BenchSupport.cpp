@@ -7,6 +7,7 @@
 #include "processdata/ProcessData.h"
 
 #include <QDir>
+#include <QFile>
 
 static QString &furnaceFile()
 {
@@ -56,6 +57,15 @@ QString MakeBenchIndex(const QString &folder, int n, bool encrypt)
     }
     FileStore::WriteWholeFile(index, bytes);
     return index;
+}
+
+void WriteEncryptedBenchFile(const QString &path, const QByteArray &plain)
+{
+    QByteArray cipher;
+    CryptStream(plain, cipher, kCryptEncrypt);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(cipher) != cipher.size() || !file.flush())
+        qFatal("cannot write the bench file %s", qPrintable(path));
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))

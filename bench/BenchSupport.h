@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <string>
 
@@ -20,6 +21,10 @@ const TLineList &BenchRecord3600();
 // library (their files need not exist for opening or adding), encrypted
 // unless told otherwise, and returns its path.
 QString MakeBenchIndex(const QString &folder, int n, bool encrypt = true);
+// Writes the bytes encrypted to path, as a record or index file of a
+// generated database (no syncs: the bench builds thousands of them); a
+// failure ends the benchmark program.
+void WriteEncryptedBenchFile(const QString &path, const QByteArray &plain);
 // "yes" when the upper halves of the YMM registers are marked in use at the
 // call, "no" when not, "unknown" where the processor cannot tell.
 std::string UpperVectorStateInUse();

@@ -7,6 +7,7 @@
 //
 // The database has KAVISTO_BENCH_SEARCH_RECORDS records (default 2,000;
 // 10,000 for the figures of record). Generating it takes a while.
+#include "BenchSupport.h"
 #include "core/DataTypes.h"
 #include "core/LineList.h"
 #include "database/Cryptography.h"
@@ -78,23 +79,14 @@ struct TSearchDatabase {
             const QByteArray plain = lines.ToBytes();
             const qint64 header = TLineList(lines.Lines.mid(0, lines.Lines.indexOf(QStringLiteral("block;burn_program")) + 1))
                                       .ToBytes().size();
-            QByteArray cipher;
-            CryptStream(plain, cipher, kCryptEncrypt);
             const QString name = letters(i);
-            QFile file(folder + QLatin1Char('/') + name);
-            if (!file.open(QIODevice::WriteOnly) || file.write(cipher) != cipher.size())
-                qFatal("cannot write the bench database");
-            files.append(file.fileName());
+            files.append(folder + QLatin1Char('/') + name);
+            WriteEncryptedBenchFile(files.last(), plain);
             headerPrefix.push_back(kCryptMarker.size() + (header + 7) / 8 * 8);
             indexLines.Add(name);
             indexLines.Add(QStringLiteral("brand%1.txt").arg(i));
         }
-        QByteArray cipher;
-        CryptStream(indexLines.ToBytes(), cipher, kCryptEncrypt);
-        QFile file(index);
-        if (!file.open(QIODevice::WriteOnly) || file.write(cipher) != cipher.size())
-            qFatal("cannot write the bench index");
-        file.close();
+        WriteEncryptedBenchFile(index, indexLines.ToBytes());
         if (!db.OpenDB(index, TKAVDataBase::TOpenMode::Create) || db.Count() != n)
             qFatal("the bench database does not open");
         // Warm the file cache: every file read once.

@@ -7,6 +7,7 @@
 //
 // The database has KAVISTO_BENCH_STATS_RECORDS records (default 300; 5,000
 // for the figures of record). Generating it takes a while.
+#include "BenchSupport.h"
 #include "FurnaceFileGenerator.h"
 #include "core/DataTypes.h"
 #include "core/LineList.h"
@@ -67,22 +68,13 @@ struct TStatsDatabase {
             kav.str60job_number = QStringLiteral("A-%1").arg(i);
             TLineList lines;
             WriteProcessData(lines, kav);
-            QByteArray cipher;
-            CryptStream(lines.ToBytes(), cipher, kCryptEncrypt);
             const QString name = QStringLiteral("R%1").arg(i, 6, 10, QLatin1Char('0'));
-            QFile file(folder + QLatin1Char('/') + name);
-            if (!file.open(QIODevice::WriteOnly) || file.write(cipher) != cipher.size())
-                qFatal("cannot write the bench database");
-            files.append(file.fileName());
+            files.append(folder + QLatin1Char('/') + name);
+            WriteEncryptedBenchFile(files.last(), lines.ToBytes());
             indexLines.Add(name);
             indexLines.Add(QStringLiteral("brand%1.txt").arg(i));
         }
-        QByteArray cipher;
-        CryptStream(indexLines.ToBytes(), cipher, kCryptEncrypt);
-        QFile file(index);
-        if (!file.open(QIODevice::WriteOnly) || file.write(cipher) != cipher.size())
-            qFatal("cannot write the bench index");
-        file.close();
+        WriteEncryptedBenchFile(index, indexLines.ToBytes());
         if (!db.OpenDB(index, TKAVDataBase::TOpenMode::Read) || db.Count() != n)
             qFatal("the bench database does not open");
     }
