@@ -6,7 +6,6 @@
 #include "search/SearchRun.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 namespace {
 
@@ -26,13 +25,6 @@ constexpr TTextOption kTextOptions[] = {
     {"notice", &TSearchCriteria::Notice},
     {"comment", &TSearchCriteria::Comment},
 };
-
-// The index file OpenDB would open: a name without extension gets ".dat".
-QString indexFileOf(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.suffix().isEmpty() ? info.absoluteFilePath() + QStringLiteral(".dat") : info.absoluteFilePath();
-}
 
 int searchRecords(const QStringList &arguments)
 {
@@ -69,13 +61,10 @@ int searchRecords(const QStringList &arguments)
             return Cli::CommandUsageError(parser, QStringLiteral("search"),
                                           QStringLiteral("not a date (dd.mm.yyyy, blank parts as _): %1").arg(*date));
 
-    const QString index = indexFileOf(parser.positionalArguments().first());
-    // Searching never creates a database.
-    if (!QFileInfo(index).isFile())
-        return Cli::Failure(QStringLiteral("cannot open the database %1: no such index file").arg(index));
+    // Opened for reading only: a missing database is reported, never created.
     Cli::TStderrSink sink;
     TKAVDataBase db(&sink);
-    if (!Cli::OpenDatabase(db, index, TKAVDataBase::TOpenMode::Read))
+    if (!Cli::OpenDatabase(db, parser.positionalArguments().first(), TKAVDataBase::TOpenMode::Read))
         return Cli::kFailure;
     const TSearchResult result = SearchDatabase(db, criteria);
     QString out;

@@ -15,15 +15,8 @@
 #include "stats/StatsRun.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 namespace {
-
-QString indexFileOf(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.suffix().isEmpty() ? info.absoluteFilePath() + QStringLiteral(".dat") : info.absoluteFilePath();
-}
 
 int runStats(const QStringList &arguments)
 {
@@ -62,13 +55,10 @@ int runStats(const QStringList &arguments)
             return Cli::CommandUsageError(parser, name,
                                           QStringLiteral("not a date (dd.mm.yyyy, blank parts as _): %1").arg(date));
 
-    const QString index = indexFileOf(parser.positionalArguments().first());
-    // Statistics never create a database.
-    if (!QFileInfo(index).isFile())
-        return Cli::Failure(QStringLiteral("cannot open the database %1: no such index file").arg(index));
+    // Opened for reading only: a missing database is reported, never created.
     Cli::TStderrSink sink;
     TKAVDataBase db(&sink);
-    if (!Cli::OpenDatabase(db, index, TKAVDataBase::TOpenMode::Read))
+    if (!Cli::OpenDatabase(db, parser.positionalArguments().first(), TKAVDataBase::TOpenMode::Read))
         return Cli::kFailure;
 
     const TStatsRunResult run = CollectStatsRecords(db);
