@@ -64,6 +64,27 @@ const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 const QByteArray kUtf16LEBom("\xFF\xFE", 2);
 const QByteArray kUtf16BEBom("\xFE\xFF", 2);
 
+// Calls found(start, length) for every line of the text: lines end at CR LF,
+// a lone CR or a lone LF; a last line without an end counts too.
+template <typename Found>
+void forEachLine(QStringView text, Found found)
+{
+    const qsizetype n = text.size();
+    const QChar *p = text.data();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        found(start, i - start);
+        if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        found(start, n - start);
+}
+
 } // namespace
 
 namespace TextCodec {
@@ -130,20 +151,7 @@ bool IsWindows1252(QStringView text)
 QStringList SplitLines(QStringView text)
 {
     QStringList lines;
-    const qsizetype n = text.size();
-    const QChar *p = text.data();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.sliced(start, i - start).toString());
-        if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.sliced(start).toString());
+    forEachLine(text, [&](qsizetype start, qsizetype length) { lines.append(text.sliced(start, length).toString()); });
     return lines;
 }
 
@@ -170,26 +178,6 @@ QString decodeFileText(QByteArrayView bytes, TTextEncoding &encoding)
         text = TextCodec::DecodeWindows1252(bytes);
     }
     return text;
-}
-
-// Calls found(start, length) for every line of the text, split as SplitLines does.
-template <typename Found>
-void forEachLine(QStringView text, Found found)
-{
-    const qsizetype n = text.size();
-    const QChar *p = text.data();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        found(start, i - start);
-        if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        found(start, n - start);
 }
 
 } // namespace

@@ -135,6 +135,20 @@ bool syncFolder(const QByteArray &folder, QString &reason)
     return true;
 }
 
+// A file to be read must be a regular one of at most the size limit.
+FileStore::TReadStatus judgeForReading(const struct stat &info, QString &why)
+{
+    if (!S_ISREG(info.st_mode)) {
+        why = QStringLiteral("no regular file");
+        return FileStore::TReadStatus::NotRegularFile;
+    }
+    if (info.st_size > FileStore::kMaxFileSize) {
+        why = QStringLiteral("larger than %1 bytes").arg(FileStore::kMaxFileSize);
+        return FileStore::TReadStatus::TooLarge;
+    }
+    return FileStore::TReadStatus::Ok;
+}
+
 } // namespace
 
 namespace FileStore {
@@ -151,14 +165,8 @@ TReadStatus ReadFile(const QString &path, QByteArray &bytes, QString *reason)
         why = systemWords("stat");
         return TReadStatus::Unreadable;
     }
-    if (!S_ISREG(info.st_mode)) {
-        why = QStringLiteral("no regular file");
-        return TReadStatus::NotRegularFile;
-    }
-    if (info.st_size > kMaxFileSize) {
-        why = QStringLiteral("larger than %1 bytes").arg(kMaxFileSize);
-        return TReadStatus::TooLarge;
-    }
+    if (const TReadStatus status = judgeForReading(info, why); status != TReadStatus::Ok)
+        return status;
     // Between the look and the open another file may take the name: refuse a
     // link, never block on a FIFO, and look again at what was opened.
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
@@ -172,14 +180,8 @@ TReadStatus ReadFile(const QString &path, QByteArray &bytes, QString *reason)
         why = systemWords("stat");
         return TReadStatus::Unreadable;
     }
-    if (!S_ISREG(info.st_mode)) {
-        why = QStringLiteral("no regular file");
-        return TReadStatus::NotRegularFile;
-    }
-    if (info.st_size > kMaxFileSize) {
-        why = QStringLiteral("larger than %1 bytes").arg(kMaxFileSize);
-        return TReadStatus::TooLarge;
-    }
+    if (const TReadStatus status = judgeForReading(info, why); status != TReadStatus::Ok)
+        return status;
     // One buffer of the size seen; a file that grows meanwhile is read on
     // until the limit, never beyond it.
     QByteArray buffer(static_cast<qsizetype>(info.st_size), Qt::Uninitialized);
