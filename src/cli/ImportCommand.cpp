@@ -11,7 +11,7 @@
 #include "DatabaseLockSupport.h"
 #include "core/DataTypes.h"
 #include "core/ResourceStrings.h"
-#include "database/FileStore.h"
+#include "core/FileStore.h"
 #include "processdata/ProcessData.h"
 #include "settings/IniFile.h"
 

@@ -1,7 +1,7 @@
 #include "Database.h"
 
 #include "Cryptography.h"
-#include "FileStore.h"
+#include "core/FileStore.h"
 #include "IndexShape.h"
 #include "core/DebugChannel.h"
 #include "core/ResourceStrings.h"

@@ -14,7 +14,7 @@
 #include "core/DebugChannel.h"
 #include "core/ImportSummary.h"
 #include "core/ResourceStrings.h"
-#include "database/FileStore.h"
+#include "core/FileStore.h"
 #include "processdata/ProcessData.h"
 #include "settings/IniFile.h"
 #include "settings/IniFileRecentDatabases.h"

@@ -7,7 +7,7 @@
 #include "core/ResourceStrings.h"
 #include "database/Cryptography.h"
 #include "database/Database.h"
-#include "database/FileStore.h"
+#include "core/FileStore.h"
 #include "settings/IniFile.h"
 
 #include <QDir>
