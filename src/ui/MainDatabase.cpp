@@ -259,13 +259,10 @@ bool TfrmKAVMain::OpenDatabaseFile(const QString &fileName, TKAVDataBase::TOpenM
     // Read-only creates nothing.
     if (FReadOnly)
         mode = TKAVDataBase::TOpenMode::Read;
-    const int shownBefore = FErrorSink.ShownCount();
     if (!FKAVDatabase.OpenDB(fileName, mode)) {
-        // Say why ((2012) or (2014)) unless the database has shown it already;
-        // the program stays without a database.
+        // Say why ((2012), (2014) or (2015)); the program stays without a database.
         const QString &error = FKAVDatabase.OpenError();
-        const bool alreadyShown = FErrorSink.ShownCount() > shownBefore && FErrorSink.LastShown() == error;
-        if (!error.isEmpty() && !alreadyShown)
+        if (!error.isEmpty())
             ShowErrorBox(this, error);
         ReleaseDatabaseLock();
         ApplyWriteAccess();
