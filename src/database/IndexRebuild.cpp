@@ -146,6 +146,12 @@ bool ScanLocked(const QString &indexPath, const TDatabaseLock &lock, TDatabaseSc
         error = FormatResString(rszErrorWriteFile, scan.IndexPath);
         return false;
     }
+    // Without its record folder (an index copied alone, a share not
+    // mounted) every entry would look lost: nothing to repair from.
+    if (!QFileInfo(scan.RecordFolder).isDir()) {
+        error = FormatResString(rszErrorReadFile, scan.RecordFolder);
+        return false;
+    }
     return true;
 }
 

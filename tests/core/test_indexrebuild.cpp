@@ -302,6 +302,19 @@ private slots:
         QVERIFY(!QFileInfo::exists(Index()));
     }
 
+    // An index without its record folder (copied alone, a share not
+    // mounted) is left as it is.
+    void missingRecordFolder()
+    {
+        const QByteArray before = TestSupport::ReadFile(Index());
+        QVERIFY(QDir(Folder()).removeRecursively());
+        const TRebuildResult result = Rebuild();
+        QVERIFY(!result.Ok);
+        QVERIFY(result.Error.startsWith(QStringLiteral("(2014)")));
+        QCOMPARE(TestSupport::ReadFile(Index()), before);
+        QVERIFY(!QFileInfo::exists(Backup()));
+    }
+
     // A record file whose index entry was never written (an import killed
     // in between) or whose removal failed (a delete).
     void orphans()
