@@ -59,6 +59,30 @@ void ReadIndexEntries(TDatabaseScan &scan)
         scan.Named.push_back({files[i], orgNames.Lines.value(i)});
 }
 
+// More lines than an import asks of a file, so a prefix that holds them
+// decides as the whole file would.
+constexpr int kHeaderLines = 10;
+constexpr qsizetype kHeaderPrefix = 8192;
+
+// The whole lines at the beginning of a record file longer than the prefix
+// (its last, perhaps cut, line left out); empty for a shorter file.
+TLineList HeaderLines(const QByteArray &stored, bool encrypted)
+{
+    const qsizetype markerSize = encrypted ? static_cast<qsizetype>(kCryptMarker.size()) : 0;
+    if (stored.size() <= markerSize + kHeaderPrefix)
+        return {};
+    const QByteArrayView prefix = QByteArrayView(stored).first(markerSize + kHeaderPrefix);
+    QByteArray plain;
+    if (encrypted)
+        DecryptPrefix(prefix, plain);
+    else
+        plain = prefix.toByteArray();
+    TLineList lines = TLineList::FromBytes(plain);
+    if (lines.Count() > 0)
+        lines.Lines.removeLast();
+    return lines;
+}
+
 int DigitsAt(const QString &text, qsizetype from, qsizetype count, bool &ok)
 {
     int value = 0;
@@ -134,11 +158,16 @@ TRecordFileState InspectRecordFile(const QString &folder, const QString &file, b
         state.Readable = true;
         return state;
     }
-    QByteArray plain;
-    CryptStream(stored, plain, kCryptDecrypt);
+    // A record is canonical process data: what an import would take. Its
+    // first lines tell that and the firing's date; the measured points
+    // after them need not be decrypted (the cipher is the dear part).
+    TLineList lines = HeaderLines(stored, state.Encrypted);
+    if (lines.Count() <= kHeaderLines) {
+        QByteArray plain;
+        CryptStream(stored, plain, kCryptDecrypt);
+        lines = TLineList::FromBytes(plain);
+    }
     stored = QByteArray();
-    const TLineList lines = TLineList::FromBytes(plain);
-    // A record is canonical process data: what an import would take.
     if (ImportSkipReason(lines)) {
         state.Error = FormatResString(rszErrorReadFile, path);
         return state;

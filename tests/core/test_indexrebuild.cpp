@@ -354,6 +354,41 @@ private slots:
         QCOMPARE(int(after.Files.size()), 1);
     }
 
+    // Records longer than the part of them that is read for their date.
+    void largeRecords_data()
+    {
+        QTest::addColumn<bool>("encrypt");
+        QTest::newRow("plain") << false;
+        QTest::newRow("encrypted") << true;
+    }
+    void largeRecords()
+    {
+        QFETCH(bool, encrypt);
+        TLineList record = TestSupport::FiringRecord("20240229_235959", "Large");
+        for (int i = 0; i < 4000; ++i)
+            record.Add(QStringLiteral("%1;900;0;0;0").arg(1000 + i));
+        QByteArray bytes = record.ToBytes();
+        QByteArray noRecord = QByteArray(30000, 'x');
+        if (encrypt) {
+            QByteArray encrypted;
+            CryptStream(bytes, encrypted, kCryptEncrypt);
+            bytes = encrypted;
+            CryptStream(noRecord, encrypted, kCryptEncrypt);
+            noRecord = encrypted;
+        }
+        QVERIFY(bytes.size() > 3 * 8192);
+        TestSupport::WriteFile(Folder() + "/Large", bytes);
+        TestSupport::WriteFile(Folder() + "/Noise", noRecord);
+        const TOrphanList list = FindOrphans(Index());
+        QCOMPARE(int(list.Files.size()), 2);
+        QCOMPARE(list.Files[0].File, QStringLiteral("Large"));
+        QVERIFY(list.Files[0].Readable);
+        QCOMPARE(list.Files[0].Encrypted, encrypt);
+        QCOMPARE(list.Files[0].Fired, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), QTimeZone::utc()));
+        QCOMPARE(list.Files[1].File, QStringLiteral("Noise"));
+        QVERIFY(!list.Files[1].Readable);
+    }
+
     // Adding orphans changes nothing else, not even entries of missing files;
     // an index that is no index is left to the rebuild.
     void addingOrphansKeepsTheIndex()
