@@ -31,8 +31,11 @@ int Report(const TRebuildResult &result, bool orphans)
 {
     if (!result.EarlierBackup.isEmpty())
         Cli::Note(QStringLiteral("an earlier backup of the index was moved to %1").arg(Native(result.EarlierBackup)));
-    if (!result.Ok)
+    if (!result.Ok) {
+        if (orphans)
+            Cli::Note(QStringLiteral("a damaged index takes kavisto-cli rebuild DB"));
         return Cli::Failure(Cli::TerminalText(result.Error));
+    }
     if (orphans)
         Cli::Print(QStringLiteral("added\t%1\n").arg(result.Recovered));
     else

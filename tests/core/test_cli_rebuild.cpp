@@ -164,6 +164,13 @@ private slots:
         run = runCli({"rebuild", "--orphans", Index()});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.out.isEmpty());
+
+        // An index that is no index is not added to; the rebuild is.
+        TestSupport::WriteFile(Index(), TestSupport::ReadFile(TestSupport::DataPath("processdata/press.dat")));
+        run = runCli({"rebuild", "--orphans", "--add", Index()});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("kavisto-cli rebuild DB"), run.err.constData());
+        QCOMPARE(TestSupport::ReadFile(Index()), TestSupport::ReadFile(TestSupport::DataPath("processdata/press.dat")));
     }
 
     // A failing write or sync at every step of a rebuild: the index is the
