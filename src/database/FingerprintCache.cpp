@@ -1,7 +1,7 @@
 #include "FingerprintCache.h"
 
 #include "DatabaseCachePath.h"
-#include "FileStore.h"
+#include "core/FileStore.h"
 #include "RecordFingerprint.h"
 #include "core/Sha256.h"
 #include "core/Utilities.h"

@@ -2,7 +2,7 @@
 
 #include "Cryptography.h"
 #include "Database.h"
-#include "FileStore.h"
+#include "core/FileStore.h"
 #include "core/DebugChannel.h"
 #include "core/ResourceStrings.h"
 

@@ -1,7 +1,7 @@
 #include "RecordFingerprint.h"
 
 #include "Cryptography.h"
-#include "core/ImportSummary.h"
+#include "processdata/FurnaceText.h"
 #include "core/LineList.h"
 #include "core/Sha256.h"
 #include "processdata/ProcessData.h"

@@ -2,9 +2,9 @@
 
 #include "Cryptography.h"
 #include "Database.h"
-#include "FileStore.h"
+#include "core/FileStore.h"
 #include "core/DataTypes.h"
-#include "core/ImportSummary.h"
+#include "processdata/FurnaceText.h"
 #include "core/LineList.h"
 #include "core/ResourceStrings.h"
 #include "core/Utilities.h"

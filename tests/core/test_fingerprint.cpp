@@ -7,7 +7,7 @@
 #include "TestSupport.h"
 #include "core/DataTypes.h"
 #include "database/Database.h"
-#include "database/FileStore.h"
+#include "core/FileStore.h"
 #include "database/FingerprintCache.h"
 #include "database/RecordFingerprint.h"
 #include "processdata/ProcessData.h"

@@ -10,7 +10,7 @@
 #include "core/DataTypes.h"
 #include "database/Cryptography.h"
 #include "database/Database.h"
-#include "database/FileStore.h"
+#include "core/FileStore.h"
 #include "database/IndexRebuild.h"
 #include "processdata/ProcessData.h"
 #include "settings/IniFile.h"
