@@ -16,7 +16,7 @@
 #include "core/ResourceStrings.h"
 #include "database/FileStore.h"
 #include "processdata/ProcessData.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 #include "settings/IniFileRecentDatabases.h"
 
 #include <QApplication>
@@ -261,6 +261,7 @@ bool TfrmKAVMain::OpenDatabaseFile(const QString &fileName, TKAVDataBase::TOpenM
     // Read-only creates nothing.
     if (FReadOnly)
         mode = TKAVDataBase::TOpenMode::Read;
+    FKAVDatabase.SetUseEncryption(Settings().UseEncryption);
     const int shownBefore = FErrorSink.ShownCount();
     if (!FKAVDatabase.OpenDB(fileName, mode)) {
         // Say why ((2012) or (2014)) unless the database has shown it already;

@@ -8,7 +8,7 @@
 #include "RTFViewer.h"
 #include "SystemOpener.h"
 #include "core/ResourceStrings.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 // display conversions.
 #include "core/DebugChannel.h"
 #include "core/ResourceStrings.h"
+#include "core/Units.h"
 #include "core/Utilities.h"
-#include "settings/IniFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -33,9 +33,6 @@ class TestUtilities : public QObject {
 private slots:
     void cleanup()
     {
-        Settings() = TSettings{};
-        SelectTemperatureUnit(0);
-        SelectLengthUnit(0);
         ResetStringTable();
     }
 
@@ -187,10 +184,9 @@ private slots:
         QFETCH(int, setting);
         QFETCH(QString, temperature);
         QFETCH(QString, length);
-        SelectTemperatureUnit(setting);
-        SelectLengthUnit(setting);
-        QCOMPARE(TemperatureUnitText(), temperature);
-        QCOMPARE(LengthUnitText(), length);
+        const TUnits units{setting, setting};
+        QCOMPARE(units.TemperatureText(), temperature);
+        QCOMPARE(units.LengthText(), length);
     }
 
     void unitTextsFollowTheLanguage()
@@ -201,10 +197,9 @@ private slots:
         module.write("65096=deg F\n65099=inch\n");
         module.close();
         QVERIFY(LoadLanguageModule(folder.path(), QStringLiteral("ENU")));
-        SelectTemperatureUnit(1);
-        SelectLengthUnit(1);
-        QCOMPARE(TemperatureUnitText(), QStringLiteral("deg F"));
-        QCOMPARE(LengthUnitText(), QStringLiteral("inch"));
+        const TUnits units{1, 1};
+        QCOMPARE(units.TemperatureText(), QStringLiteral("deg F"));
+        QCOMPARE(units.LengthText(), QStringLiteral("inch"));
     }
 
     void displayTemperature_data()
@@ -229,8 +224,8 @@ private slots:
         QFETCH(int, units);
         QFETCH(int, celsius);
         QFETCH(int, shown);
-        Settings().UnitsTemperature = units;
-        QCOMPARE(DisplayTemperature(celsius), shown);
+        const TUnits chosen{units, 0};
+        QCOMPARE(chosen.DisplayTemperature(celsius), shown);
     }
 
     void roundHalfEven_data()
@@ -270,8 +265,8 @@ private slots:
         QFETCH(int, units);
         QFETCH(int, value);
         QFETCH(double, shown);
-        Settings().UnitsLenght = units;
-        QCOMPARE(DisplayLength(value), shown);
+        const TUnits chosen{0, units};
+        QCOMPARE(chosen.DisplayLength(value), shown);
     }
 
     void conversions()

@@ -7,7 +7,6 @@
 #include "TestSupport.h"
 #include "WriteChildRecords.h"
 #include "database/Database.h"
-#include "settings/IniFile.h"
 #include "FurnaceFileGenerator.h"
 
 #include <QDir>
@@ -101,7 +100,6 @@ private slots:
     {
         delete FTemp;
         FTemp = nullptr;
-        Settings().UseEncryption = true;
     }
 
     void injectedFault_data()
@@ -128,9 +126,8 @@ private slots:
 
         // One pristine database, copied afresh before every run.
         const QString pristine = dir() + "/pristine";
-        Settings().UseEncryption = !plain;
         {
-            TKAVDataBase setup;
+            TKAVDataBase setup(nullptr, !plain);
             QVERIFY(setup.OpenDB(pristine + "/Lab.dat", TKAVDataBase::TOpenMode::Create));
             for (int i = 0; i < kRecordsBefore; ++i)
                 QCOMPARE(setup.Add(WriteChildRecord(i), QStringLiteral("src%1.dat").arg(i)), i);

@@ -10,8 +10,8 @@
 #include "core/Utilities.h"
 #include "gauge/Gauge.h"
 #include "processdata/ProcessData.h"
-#include "settings/IniFile.h"
-#include "settings/Setup.h"
+#include "settings/SettingsStore.h"
+#include "ui/Setup.h"
 
 #include <QAction>
 #include <QDir>
@@ -795,7 +795,7 @@ private slots:
         Action(FWindow.get(), "mnSMenuSetupOptions")->trigger();
 
         QCOMPARE(Settings().UnitsTemperature, 1);
-        QCOMPARE(TemperatureUnitText(), QStringLiteral("°F"));
+        QCOMPARE(DisplayUnits().TemperatureText(), QStringLiteral("°F"));
         QCOMPARE(Text("lblValBurnTemperature"), QStringLiteral("1706"));
         QCOMPARE(Text("lblUnitBurnTemperature"), QStringLiteral("°F"));
         QCOMPARE(Text("lblUnitSlewRate"), QStringLiteral("°F/min"));
