@@ -171,7 +171,7 @@ void TfrmKAVMain::HaveDBAction(bool HaveDB)
     DoDBSelectAction();
 }
 
-void TfrmKAVMain::PrepareFileDialog(TFileDialogRequest &ADialog, int APurpose)
+void TfrmKAVMain::PrepareFileDialog(TFileDialogRequest &ADialog, TFileDialogPurpose APurpose)
 {
     TSettings &settings = Settings();
     if (!QDir(settings.DatabasePath).exists() && !QDir().mkpath(settings.DatabasePath))
@@ -182,20 +182,21 @@ void TfrmKAVMain::PrepareFileDialog(TFileDialogRequest &ADialog, int APurpose)
 
     ADialog = TFileDialogRequest{};
     switch (APurpose) {
-    case 0:
-    case 1:
-        ADialog.Title = LoadResString(APurpose == 0 ? rszDialogTitleOpenDatabase : rszDialogTitleNewDatabase);
+    case TFileDialogPurpose::OpenDatabase:
+    case TFileDialogPurpose::NewDatabase:
+        ADialog.Title = LoadResString(APurpose == TFileDialogPurpose::OpenDatabase ? rszDialogTitleOpenDatabase
+                                                                                   : rszDialogTitleNewDatabase);
         ADialog.InitialDir = settings.DatabasePath;
         if (settings.DatabaseFile.isEmpty())
             settings.DatabaseFile = QStringLiteral("*.dat");
         ADialog.FileName = settings.DatabaseFile;
         ADialog.DefaultExt = QStringLiteral("*.dat");
         ADialog.Filter = joined(rszFilterDatabase);
-        ADialog.FileMustExist = APurpose == 0;
-        if (APurpose == 1)
+        ADialog.FileMustExist = APurpose == TFileDialogPurpose::OpenDatabase;
+        if (APurpose == TFileDialogPurpose::NewDatabase)
             ADialog.AcceptLabel = LoadResString(rszButtonCreate);
         break;
-    case 2:
+    case TFileDialogPurpose::ImportFiles:
         ADialog.Title = LoadResString(rszDialogTitleImport);
         ADialog.InitialDir = settings.DatabasePath;
         ADialog.FileName = settings.ImportFile;
@@ -203,7 +204,7 @@ void TfrmKAVMain::PrepareFileDialog(TFileDialogRequest &ADialog, int APurpose)
         ADialog.Filter = allFiles;
         ADialog.MultiSelect = true;
         break;
-    case 3:
+    case TFileDialogPurpose::HelpDocument:
         ADialog.Title = LoadResString(rszDialogTitleHelp);
         ADialog.InitialDir = settings.ProgramFolder;
         if (settings.ViewerHelpFile.isEmpty())
@@ -212,7 +213,7 @@ void TfrmKAVMain::PrepareFileDialog(TFileDialogRequest &ADialog, int APurpose)
         ADialog.DefaultExt = QStringLiteral("*.pdf");
         ADialog.Filter = joined(rszFilterHelp);
         break;
-    case 4:
+    case TFileDialogPurpose::LicenceDocument:
         ADialog.Title = LoadResString(rszDialogTitleEula);
         ADialog.InitialDir = settings.ProgramFolder;
         if (settings.ViewerEULAFile.isEmpty())
@@ -234,7 +235,7 @@ void TfrmKAVMain::CloseSearchWindow()
             window->close();
 }
 
-void TfrmKAVMain::OpenDatabase(int APurpose)
+void TfrmKAVMain::OpenDatabase(TFileDialogPurpose APurpose)
 {
     CloseSearchWindow();
     TFileDialogRequest request;
@@ -245,7 +246,8 @@ void TfrmKAVMain::OpenDatabase(int APurpose)
     // Only the new-database command creates; a file that disappeared after
     // the dialog is an error, not a new database.
     OpenDatabaseFile(files.first(),
-                     APurpose == 1 ? TKAVDataBase::TOpenMode::Create : TKAVDataBase::TOpenMode::Write);
+                     APurpose == TFileDialogPurpose::NewDatabase ? TKAVDataBase::TOpenMode::Create
+                                                                 : TKAVDataBase::TOpenMode::Write);
 }
 
 bool TfrmKAVMain::OpenDatabaseFile(const QString &fileName, TKAVDataBase::TOpenMode mode)
@@ -295,12 +297,12 @@ bool TfrmKAVMain::OpenDatabaseFile(const QString &fileName, TKAVDataBase::TOpenM
 
 void TfrmKAVMain::mnSMenuDBNewClick()
 {
-    OpenDatabase(1);
+    OpenDatabase(TFileDialogPurpose::NewDatabase);
 }
 
 void TfrmKAVMain::mnSMenuDBOpenClick()
 {
-    OpenDatabase(0);
+    OpenDatabase(TFileDialogPurpose::OpenDatabase);
 }
 
 void TfrmKAVMain::mnSMenuDBCloseClick()
@@ -324,7 +326,7 @@ void TfrmKAVMain::mnSMenuImportProcessDataClick()
     if (!SaveChangedDBRecord())
         return;
     TFileDialogRequest request;
-    PrepareFileDialog(request, 2);
+    PrepareFileDialog(request, TFileDialogPurpose::ImportFiles);
     const QStringList files = Dialogs().OpenFiles(this, request);
     if (files.isEmpty())
         return;

@@ -269,6 +269,31 @@ private slots:
         QCOMPARE(chosen.DisplayLength(value), shown);
     }
 
+    void slewRate_data()
+    {
+        QTest::addColumn<int>("units");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("text");
+        // A rate has no zero point: only the size of a degree changes.
+        QTest::newRow("60 °C/min") << 1 << 60 << 108 << QStringLiteral("\u00b0F/min");
+        QTest::newRow("1.8 rounds up") << 1 << 1 << 2 << QStringLiteral("\u00b0F/min");
+        QTest::newRow("cooling") << 1 << -25 << -45 << QStringLiteral("\u00b0F/min");
+        QTest::newRow("-5.4 rounds to -5") << 1 << -3 << -5 << QStringLiteral("\u00b0F/min");
+        QTest::newRow("celsius unchanged") << 0 << 55 << 55 << QStringLiteral("\u00b0C/min");
+        QTest::newRow("any other setting is celsius") << 2 << 55 << 55 << QStringLiteral("\u00b0C/min");
+    }
+    void slewRate()
+    {
+        QFETCH(int, units);
+        QFETCH(int, rate);
+        QFETCH(int, shown);
+        QFETCH(QString, text);
+        const TUnits chosen{units, 0};
+        QCOMPARE(chosen.DisplaySlewRate(rate), shown);
+        QCOMPARE(chosen.SlewRateText(), text);
+    }
+
     void conversions()
     {
         QCOMPARE(CelsiusToFahrenheit(37.0), 98.6);

@@ -379,7 +379,7 @@ private slots:
         Settings().ImportFile = QStringLiteral("/x/last.txt");
         Settings().ProgramFolder = QStringLiteral("/program/");
         TFileDialogRequest request;
-        FWindow->PrepareFileDialog(request, purpose);
+        FWindow->PrepareFileDialog(request, TFileDialogPurpose(purpose));
         QCOMPARE(request.Title, title);
         QCOMPARE(request.FileName, fileName);
         QCOMPARE(request.DefaultExt, defaultExt);
@@ -397,7 +397,7 @@ private slots:
         TestSupport::WriteFile(Path(QStringLiteral("blocker")), "x");
         Settings().DatabasePath = Path(QStringLiteral("blocker/sub/"));
         TFileDialogRequest request;
-        FWindow->PrepareFileDialog(request, 0);
+        FWindow->PrepareFileDialog(request, TFileDialogPurpose::OpenDatabase);
         QCOMPARE(FDialogs.Messages.size(), 1);
         QCOMPARE(FDialogs.Messages.first().Kind, TMessageKind::Error);
         QCOMPARE(FDialogs.Messages.first().Text,
