@@ -103,6 +103,8 @@ void TfrmKAVMain::FormCreate()
     FSearchIndexMax = 0;
     FSearchInProgress = false;
 
+    // The database writes in the stored form; the graph and the record view
+    // take the stored units whenever they show a record.
     FKAVDatabase.SetUseEncryption(Settings().UseEncryption);
     UpdateUnitLabels();
     // The program panels have no bevel in the design, and labels draw no

@@ -2,10 +2,10 @@
 // the current record again in the units chosen there.
 
 #include "Main.h"
+#include "Setup.h"
 #include "ui_Main.h"
 
 #include "settings/SettingsStore.h"
-#include "Setup.h"
 
 namespace {
 
