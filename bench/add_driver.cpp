@@ -9,7 +9,6 @@
 #include "BenchSupport.h"
 #include "core/LineList.h"
 #include "database/Database.h"
-#include "settings/IniFile.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -25,9 +24,8 @@ int main(int argc, char *argv[])
     const int records = QByteArray(argv[2]).toInt();
     const int adds = QByteArray(argv[3]).toInt();
     const bool encrypt = QByteArray(argv[4]).toInt() != 0;
-    Settings().UseEncryption = encrypt;
     const TLineList &record = BenchRecord3600();
-    TKAVDataBase db;
+    TKAVDataBase db(nullptr, encrypt);
     if (!db.OpenDB(MakeBenchIndex(folder, records, encrypt), TKAVDataBase::TOpenMode::Create)) {
         std::fprintf(stderr, "cannot open the database\n");
         return 1;

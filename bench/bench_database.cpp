@@ -8,7 +8,6 @@
 #include "database/Database.h"
 #include "core/FileStore.h"
 #include "processdata/ProcessData.h"
-#include "settings/IniFile.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -125,12 +124,10 @@ BENCHMARK(BM_ReadAndDecryptIndex100000)->Unit(benchmark::kMillisecond);
 void BM_AddRecord(benchmark::State &state)
 {
     const bool encrypt = state.range(1) != 0;
-    const bool wasEncrypting = Settings().UseEncryption;
-    Settings().UseEncryption = encrypt;
     QTemporaryDir dir;
     const int records = static_cast<int>(state.range(0));
     const QString index = makeIndex(dir, records, encrypt);
-    TKAVDataBase db;
+    TKAVDataBase db(nullptr, encrypt);
     db.OpenDB(index, TKAVDataBase::TOpenMode::Create);
     const TLineList &record = record3600();
     for (auto _ : state) {
@@ -146,7 +143,6 @@ void BM_AddRecord(benchmark::State &state)
     }
     state.counters["record_bytes"] = static_cast<double>(record.ToBytes().size());
     state.SetLabel(encrypt ? "encrypted" : "plain");
-    Settings().UseEncryption = wasEncrypting;
 }
 BENCHMARK(BM_AddRecord)
     ->ArgsProduct({{0, 20000}, {1, 0}})

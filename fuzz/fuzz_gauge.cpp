@@ -9,7 +9,6 @@
 #include "core/Utilities.h"
 #include "gauge/Gauge.h"
 #include "processdata/ProcessData.h"
-#include "settings/IniFile.h"
 
 #include <QGuiApplication>
 #include <cstdint>
@@ -54,15 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             c = Take<int16_t>(data, size);
     Take<uint8_t>(data, size);
 
-    Settings().UnitsTemperature = switches & 1;
-    Settings().UnitsLenght = (switches >> 1) & 1;
-    SelectTemperatureUnit(Settings().UnitsTemperature);
-    SelectLengthUnit(Settings().UnitsLenght);
-
     TKAV kav;
     ReadProcessData(TLineList::FromBytes(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size))), kav);
 
     TGauge gauge;
+    gauge.GraphState.Units = TUnits::Of(switches & 1, (switches >> 1) & 1);
     gauge.ResizeGraphBitmap(width, height);
     if (switches & 4)
         gauge.GraphBackground = GraphBackgroundPicture();

@@ -6,7 +6,6 @@
 #include "DatabaseLockSupport.h"
 #include "database/Cryptography.h"
 #include "core/FileStore.h"
-#include "settings/IniFile.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -40,7 +39,7 @@ int deleteRecord(const QStringList &arguments)
     // The rewritten index keeps the form it had: encrypted unless it was plain.
     QByteArray index;
     FileStore::ReadWholeFile(db.IndexPath(), index);
-    Settings().UseEncryption = index.isEmpty() || IsEncrypted(index);
+    db.SetUseEncryption(index.isEmpty() || IsEncrypted(index));
     // A failed write has put its (2015) message on stderr already.
     return db.Delete(number) ? Cli::kSuccess : Cli::kFailure;
 }

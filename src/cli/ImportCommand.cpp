@@ -10,7 +10,6 @@
 #include "DatabaseCommandSupport.h"
 #include "DatabaseLockSupport.h"
 #include "import/FileImport.h"
-#include "settings/IniFile.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -33,15 +32,13 @@ int importFiles(const QStringList &arguments)
     const bool plain = parser.isSet(plainOption);
     if (args.size() < 2)
         return Cli::CommandUsageError(parser, QStringLiteral("import"), QStringLiteral("DB and at least one FILE expected"));
-    // Set here, never taken from the GUI's settings.
-    Settings().UseEncryption = !plain;
-
     const QString index = QFileInfo(args.takeFirst()).absoluteFilePath();
     TDatabaseLock lock(index);
     if (const int locked = Cli::LockDatabase(lock, index, true); locked != Cli::kSuccess)
         return locked;
     Cli::TStderrSink sink;
-    TKAVDataBase db(&sink);
+    // The option decides, never the GUI's settings.
+    TKAVDataBase db(&sink, !plain);
     if (!Cli::OpenDatabase(db, index, TKAVDataBase::TOpenMode::Create))
         return Cli::kFailure;
     for (const QString &file : args) {

@@ -20,7 +20,6 @@
 #include "database/Database.h"
 #include "gauge/Gauge.h"
 #include "processdata/ProcessData.h"
-#include "settings/IniFile.h"
 
 #include <QBuffer>
 #include <QCommandLineParser>
@@ -146,18 +145,14 @@ int runRender(const QStringList &args)
     if (const auto end = ParseOptions(args, o))
         return *end;
 
-    // Display units for this drawing only; the GUI's settings are not read.
-    Settings().UnitsTemperature = o.fahrenheit ? 1 : 0;
-    Settings().UnitsLenght = o.inch ? 1 : 0;
-    SelectTemperatureUnit(Settings().UnitsTemperature);
-    SelectLengthUnit(Settings().UnitsLenght);
-
     TKAV kav;
     QString error;
     if (!ReadFiring(o, kav, error))
         return Cli::Failure(error);
 
     TGauge gauge;
+    // The options choose the units; the GUI's settings are not read.
+    gauge.GraphState.Units = TUnits::Of(o.fahrenheit, o.inch);
     gauge.ResizeGraphBitmap(o.width, o.height);
     if (gauge.GraphBitmap.isNull())
         return Cli::Failure(QStringLiteral("render: no memory for a %1 x %2 bitmap").arg(o.width).arg(o.height));

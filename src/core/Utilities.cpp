@@ -2,7 +2,6 @@
 
 #include "DebugChannel.h"
 #include "ResourceStrings.h"
-#include "settings/IniFile.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -12,18 +11,6 @@
 #include <limits>
 
 namespace {
-
-QString &TemperatureUnit()
-{
-    static QString text = LoadResString(rszUnitCelsius);
-    return text;
-}
-
-QString &LengthUnit()
-{
-    static QString text = LoadResString(rszUnitMillimetre);
-    return text;
-}
 
 bool IsPathDelimiter(QChar c)
 {
@@ -139,26 +126,6 @@ QString MakeUniqueName(const std::function<bool(const QString &)> &isTaken)
     return name;
 }
 
-void SelectTemperatureUnit(int setting)
-{
-    TemperatureUnit() = LoadResString(setting == 1 ? rszUnitFahrenheit : rszUnitCelsius);
-}
-
-void SelectLengthUnit(int setting)
-{
-    LengthUnit() = LoadResString(setting == 1 ? rszUnitInch : rszUnitMillimetre);
-}
-
-const QString &TemperatureUnitText()
-{
-    return TemperatureUnit();
-}
-
-const QString &LengthUnitText()
-{
-    return LengthUnit();
-}
-
 double RoundHalfEven(double value)
 {
     if (!std::isfinite(value))
@@ -170,31 +137,4 @@ double RoundHalfEven(double value)
     if (fraction < 0.5)
         return lower;
     return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
-}
-
-double CelsiusToFahrenheit(double value)
-{
-    return value * 9.0 / 5.0 + 32.0;
-}
-
-int DisplayTemperature(int celsius)
-{
-    if (Settings().UnitsTemperature != 1)
-        return celsius;
-    // Clamped: the largest stored values would not fit an int as °F.
-    const double fahrenheit = RoundHalfEven(CelsiusToFahrenheit(celsius));
-    return static_cast<int>(std::clamp(fahrenheit, double(std::numeric_limits<int>::min()),
-                                       double(std::numeric_limits<int>::max())));
-}
-
-double MillimetreToInch(double value)
-{
-    return value / 25.4;
-}
-
-double DisplayLength(int value)
-{
-    if (Settings().UnitsLenght != 1)
-        return value;
-    return MillimetreToInch(value);
 }

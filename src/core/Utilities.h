@@ -1,8 +1,7 @@
 #pragma once
-// Small helpers shared by the whole program: the display units with their
-// conversions, the splitting of a file path and the base names of new record
-// files. Stored values are always °C and millimetre-based; conversion happens
-// only when a value is shown.
+// Small helpers shared by the whole program: the splitting of a file path,
+// the base names of new record files and rounding. The display units live in
+// Units.h.
 
 #include <QString>
 #include <functional>
@@ -35,21 +34,6 @@ QString MakeUniqueName(const std::function<bool(const QString &)> &isTaken = {})
 // The encoding of MakeUniqueName applied to a given date-and-time text.
 QString EncodeUniqueName(const QString &dateTimeText);
 
-// Sets the temperature unit text: "°F" for 1, "°C" for anything else.
-void SelectTemperatureUnit(int setting);
-// Sets the length unit text: "in" for 1, "mm" for anything else.
-void SelectLengthUnit(int setting);
-const QString &TemperatureUnitText();
-const QString &LengthUnitText();
-
 // Rounds to the nearest integer, halves to the even neighbour, whatever the
 // floating-point rounding mode.
 double RoundHalfEven(double value);
-
-double CelsiusToFahrenheit(double value);
-// The temperature as shown: rounded °F when UnitsTemperature is 1, else °C.
-int DisplayTemperature(int celsius);
-double MillimetreToInch(double value);
-// The length as shown: inch when UnitsLenght is 1, else unchanged. The scale
-// of the input stays (tenths of a millimetre give tenths of an inch).
-double DisplayLength(int value);

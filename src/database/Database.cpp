@@ -5,7 +5,6 @@
 #include "IndexShape.h"
 #include "core/DebugChannel.h"
 #include "core/ResourceStrings.h"
-#include "settings/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,8 +36,8 @@ bool folderHoldsFiles(const QString &folder)
 
 } // namespace
 
-TKAVDataBase::TKAVDataBase(TErrorSink *errorSink)
-    : FErrorSink(errorSink)
+TKAVDataBase::TKAVDataBase(TErrorSink *errorSink, bool useEncryption)
+    : FErrorSink(errorSink), FUseEncryption(useEncryption)
 {
 }
 
@@ -102,7 +101,7 @@ bool TKAVDataBase::SaveListToFile(const TLineList &list, const QString &fileName
 
 bool TKAVDataBase::SaveBytesToFile(QByteArray bytes, const QString &fileName, bool *replaced)
 {
-    if (Settings().UseEncryption) {
+    if (FUseEncryption) {
         QByteArray encrypted;
         CryptStream(bytes, encrypted, kCryptEncrypt);
         bytes = std::move(encrypted); // the plain copy goes at once
@@ -306,7 +305,7 @@ bool TKAVDataBase::SaveIndex(bool skipWhenUnchanged, bool *replaced)
 {
     if (replaced)
         *replaced = false;
-    const bool encrypt = Settings().UseEncryption;
+    const bool encrypt = FUseEncryption;
     // Known to match: nothing changed since the last write or check.
     if (skipWhenUnchanged && FIndexOnDisk == (encrypt ? TIndexOnDisk::Encrypted : TIndexOnDisk::Plain))
         return true;

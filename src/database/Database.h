@@ -20,7 +20,7 @@
 // created or written.
 //
 // Every file is read through CryptStream (plain files pass unchanged); files
-// are written encrypted while Settings().UseEncryption is on. Writes are crash
+// are written encrypted while the encryption choice handed in is on. Writes are crash
 // safe (see FileStore.h): a write cut off at any moment leaves the old file.
 //
 // The database always works where it was opened: the index is the opened
@@ -53,9 +53,15 @@
 
 class TKAVDataBase {
 public:
-    explicit TKAVDataBase(TErrorSink *errorSink = nullptr);
+    // useEncryption: whether the files it writes are encrypted; on unless the
+    // caller says otherwise, like the setting it usually comes from.
+    explicit TKAVDataBase(TErrorSink *errorSink = nullptr, bool useEncryption = true);
 
     void SetErrorSink(TErrorSink *errorSink) { FErrorSink = errorSink; }
+    // The encryption choice for every file written from now on; files already
+    // written stay as they are.
+    void SetUseEncryption(bool on) { FUseEncryption = on; }
+    bool UseEncryption() const { return FUseEncryption; }
     // Test seam: where Add draws new record file names (MakeUniqueName). The
     // source gets a test that tells whether a name is taken.
     using TNameSource = std::function<QString(const std::function<bool(const QString &)> &isTaken)>;
@@ -138,7 +144,7 @@ private:
     // *replaced: whether the file on disk was replaced, also when the write
     // failed after that (its folder could not be synced).
     bool SaveListToFile(const TLineList &list, const QString &fileName, bool *replaced = nullptr);
-    // The plain bytes, encrypted first while UseEncryption is on.
+    // The plain bytes, encrypted first while FUseEncryption is on.
     bool SaveBytesToFile(QByteArray bytes, const QString &fileName, bool *replaced = nullptr);
     // Writes bytes as they are to be stored (already encrypted or plain).
     bool WriteStoredBytes(const QByteArray &bytes, const QString &fileName, bool *replaced);
@@ -159,6 +165,7 @@ private:
     TLineList FDBRecordOrgNames;
     int FActualRecord = -1;
     TErrorSink *FErrorSink = nullptr;
+    bool FUseEncryption = true;
     QString FOpenError;
     // Set while OpenDB runs: its failures go to OpenError, not to the sink.
     bool FOpening = false;

@@ -3,13 +3,12 @@
 // curve. The crosses are erased by copying back the pixels saved under them.
 
 #include "core/ResourceStrings.h"
-#include "core/Utilities.h"
+#include "core/Units.h"
 #include "gauge/Gauge.h"
 #include "gauge/GraphColours.h"
 #include "gauge/GraphFont.h"
 #include "gauge/GraphFormat.h"
 #include "gauge/GraphMapping.h"
-#include "settings/IniFile.h"
 
 #include <QPainter>
 #include <cmath>
@@ -21,34 +20,35 @@ namespace {
 constexpr int kSquare = 20;   // saved square around a cross, in pixels
 constexpr int kCrossArm = 8;
 
-bool LengthsInInch()
+// Decimal lengths for any length code but 0; converted for 1 only.
+bool LengthsInInch(const TUnits &units)
 {
-    return Settings().UnitsLenght != 0;
+    return units.Length != 0;
 }
 
 // The widest line the read-out can write for this record; it sizes the area
 // that is blanked before each new line.
-QString SampleReadoutLine(const TKAV &kav, bool withSetPoint, bool withComparison)
+QString SampleReadoutLine(const TKAV &kav, const TUnits &units, bool withSetPoint, bool withComparison)
 {
     if (withComparison) {
         const QString comparison = LoadResString(rszCompareName) + QLatin1Char(' ') + GraphIntText(65536, 4)
-            + TemperatureUnitText() + QStringLiteral(", ") + GraphIntText(65536, 4) + LoadResString(rszUnitVacuum)
+            + units.TemperatureText() + QStringLiteral(", ") + GraphIntText(65536, 4) + LoadResString(rszUnitVacuum)
             + QStringLiteral(", ");
-        return SampleReadoutLine(kav, withSetPoint, false) + comparison;
+        return SampleReadoutLine(kav, units, withSetPoint, false) + comparison;
     }
     if (withSetPoint) {
         const QString setPoint = LoadResString(rszReadoutSetPoint) + QLatin1Char(' ') + GraphIntText(65536, 4)
-            + TemperatureUnitText() + QStringLiteral(", \u0394 \u2212") + GraphIntText(65536, 4) + TemperatureUnitText()
+            + units.TemperatureText() + QStringLiteral(", \u0394 \u2212") + GraphIntText(65536, 4) + units.TemperatureText()
             + QStringLiteral(", ");
-        return SampleReadoutLine(kav, false, false) + setPoint;
+        return SampleReadoutLine(kav, units, false, false) + setPoint;
     }
     const QString unitMin = LoadResString(rszUnitMinutes);
-    const QString temperature = LoadResString(rszReadoutTemperature) + QLatin1Char(' ') + GraphIntText(65536, 4) + TemperatureUnitText();
+    const QString temperature = LoadResString(rszReadoutTemperature) + QLatin1Char(' ') + GraphIntText(65536, 4) + units.TemperatureText();
     const QString vacuum = LoadResString(rszReadoutVacuum) + QLatin1Char(' ') + GraphDecimalText(65536.9, 0, 3) + LoadResString(rszUnitVacuum);
     const QString time = LoadResString(rszReadoutTime) + QStringLiteral(" 999:99") + unitMin + QLatin1Char(' ');
     if (kav.bPressureExists) {
         const QString distance = LoadResString(rszReadoutTravel) + QLatin1Char(' ')
-            + (LengthsInInch() ? GraphDecimalText(DisplayLength(48), 1, 2) : GraphIntText(48, 4)) + LengthUnitText();
+            + (LengthsInInch(units) ? GraphDecimalText(units.DisplayLength(48), 1, 2) : GraphIntText(48, 4)) + units.LengthText();
         const QString pressure = LoadResString(rszReadoutPressure) + QLatin1Char(' ') + GraphDecimalText(65536.9, 1, 2) + LoadResString(rszUnitPressure);
         return vacuum + QStringLiteral(", ") + temperature + QStringLiteral(", ") + pressure + QStringLiteral(", ")
             + distance + QStringLiteral(", ") + time;
@@ -83,11 +83,6 @@ void CopySquare(const QImage &from, QPoint fromTopLeft, QImage &to, QPoint toTop
 QString SignedText(int64_t value)
 {
     return value < 0 ? QStringLiteral("\u2212") + QString::number(-value) : QString::number(value);
-}
-
-double DisplayTemperatureExact(double celsius)
-{
-    return Settings().UnitsTemperature == 1 ? celsius * 9.0 / 5.0 + 32.0 : celsius;
 }
 
 } // namespace
@@ -143,12 +138,13 @@ void TGauge::DrawReadoutLine(QImage &surface, const TKAV &kav, const TGraphPoint
         return;
     }
 
+    const TUnits &units = GraphState.Units;
     const QString none = QStringLiteral("---");
     const QString timeText = values.TimeStamp < 0 ? none : GraphTimeText(values.TimeStamp);
-    const QString temperatureText = values.Temperature < 0 ? none : QString::number(DisplayTemperature(values.Temperature));
+    const QString temperatureText = values.Temperature < 0 ? none : QString::number(units.DisplayTemperature(values.Temperature));
     const QString vacuumText = values.Vacuum < 0 ? none : QString::number(values.Vacuum);
     const QString pressureText = values.Compression < 0 ? none : GraphDecimalText(values.Compression / 1000.0, 1, 2);
-    const double distance = LengthsInInch() ? DisplayLength(values.PressDistance) / 10 : values.PressDistance / 10.0;
+    const double distance = LengthsInInch(units) ? units.DisplayLength(values.PressDistance) / 10 : values.PressDistance / 10.0;
     const QString distanceText = values.PressDistance < 0 ? none : GraphDecimalText(distance, 1);
 
     const QString blank(QLatin1Char(' '));
@@ -160,20 +156,20 @@ void TGauge::DrawReadoutLine(QImage &surface, const TKAV &kav, const TGraphPoint
         segments.push_back({vacuumText + blank + LoadResString(rszUnitVacuum) + QLatin1Char(','), GraphColours::Vacuum});
     }
     segments.push_back({blank + LoadResString(rszReadoutTemperature) + blank, GraphColours::Black});
-    segments.push_back({temperatureText + blank + TemperatureUnitText() + QLatin1Char(','), GraphColours::Temperature});
+    segments.push_back({temperatureText + blank + units.TemperatureText() + QLatin1Char(','), GraphColours::Temperature});
     if (double setPoint = 0; values.Temperature >= 0 && SetPointAtCurrent(setPoint)) {
         // The difference of the two figures as shown, so that they add up.
-        const int64_t shownSetPoint = GraphRound64(DisplayTemperatureExact(setPoint));
-        const int64_t difference = int64_t(DisplayTemperature(values.Temperature)) - shownSetPoint;
+        const int64_t shownSetPoint = GraphRound64(units.DisplayTemperatureExact(setPoint));
+        const int64_t difference = int64_t(units.DisplayTemperature(values.Temperature)) - shownSetPoint;
         segments.push_back({blank + LoadResString(rszReadoutSetPoint) + blank + QString::number(shownSetPoint) + blank
-                                + TemperatureUnitText() + QStringLiteral(", \u0394 ") + SignedText(difference) + blank
-                                + TemperatureUnitText() + QLatin1Char(','),
+                                + units.TemperatureText() + QStringLiteral(", \u0394 ") + SignedText(difference) + blank
+                                + units.TemperatureText() + QLatin1Char(','),
                             GraphColours::Temperature});
     }
     if (const int k = ComparisonAtCurrent(); k >= 0) {
         // The compared firing's values at the same program time.
         QString text = blank + LoadResString(rszCompareName) + blank
-            + QString::number(DisplayTemperature(Comparison.Temperatures[size_t(k)])) + blank + TemperatureUnitText();
+            + QString::number(units.DisplayTemperature(Comparison.Temperatures[size_t(k)])) + blank + units.TemperatureText();
         if (Comparison.HasVacuum)
             text += QStringLiteral(", ") + QString::number(Comparison.Vacuums[size_t(k)]) + blank + LoadResString(rszUnitVacuum);
         segments.push_back({text + QLatin1Char(','), GraphColours::Black});
@@ -182,7 +178,7 @@ void TGauge::DrawReadoutLine(QImage &surface, const TKAV &kav, const TGraphPoint
         segments.push_back({blank + LoadResString(rszReadoutPressure) + blank, GraphColours::Black});
         segments.push_back({pressureText + blank + LoadResString(rszUnitPressure) + QLatin1Char(','), GraphColours::Pressure});
         segments.push_back({blank + LoadResString(rszReadoutTravel) + blank, GraphColours::Black});
-        segments.push_back({distanceText + blank + LengthUnitText() + QLatin1Char(','), GraphColours::Distance});
+        segments.push_back({distanceText + blank + units.LengthText() + QLatin1Char(','), GraphColours::Distance});
     }
     segments.push_back({blank + LoadResString(rszReadoutTime) + blank, GraphColours::Black});
     segments.push_back({timeText + blank + LoadResString(rszUnitMinutes), GraphColours::Black});
@@ -199,7 +195,7 @@ void TGauge::WriteReadoutSegments(QImage &surface, const TKAV &kav, const std::v
     const int32_t left = s.PlotLeft + 12;
     QPainter p(&surface);
     // Blank the previous line, however long it was.
-    p.fillRect(QRect(left, s.ReadoutRow - 2, FReadoutTexts.Width(SampleReadoutLine(kav, !SetPointCurve.empty(), !Comparison.Positions.empty())),
+    p.fillRect(QRect(left, s.ReadoutRow - 2, FReadoutTexts.Width(SampleReadoutLine(kav, s.Units, !SetPointCurve.empty(), !Comparison.Positions.empty())),
                      FReadoutTexts.Height() + 4),
                GraphColours::White);
     ReadoutSegments.clear();
@@ -232,10 +228,10 @@ void TGauge::DrawRulerReadout(QImage &surface, const TKAV &kav, int32_t fromInde
     const TBurnDataPoint to = kav.BurnDataPoints.GetItem(toIndex);
     const int64_t seconds = int64_t(to.iBDP_TimeStamp) - from.iBDP_TimeStamp;
     // Differences of temperatures: °F steps are 9/5 of °C steps, no offset.
-    const double factor = Settings().UnitsTemperature == 1 ? 9.0 / 5.0 : 1.0;
+    const double factor = GraphState.Units.Fahrenheit() ? 9.0 / 5.0 : 1.0;
     const double delta = (double(to.iBDP_Temperature) - from.iBDP_Temperature) * factor;
     const QString blank(QLatin1Char(' '));
-    const QString unit = TemperatureUnitText();
+    const QString unit = GraphState.Units.TemperatureText();
     const QString timeText = (seconds < 0 ? QStringLiteral("\u2212") : QString()) + GraphTimeText(std::abs(seconds));
     std::vector<TReadoutSegment> segments;
     segments.push_back({QStringLiteral("\u0394t ") + timeText + blank + LoadResString(rszUnitMinutes) + QLatin1Char(','),

@@ -2,12 +2,11 @@
 // the y axis, and the time axis below the plot.
 
 #include "core/ResourceStrings.h"
-#include "core/Utilities.h"
+#include "core/Units.h"
 #include "gauge/Gauge.h"
 #include "gauge/GraphColours.h"
 #include "gauge/GraphFont.h"
 #include "gauge/GraphFormat.h"
-#include "settings/IniFile.h"
 
 #include <QFontMetrics>
 #include <array>
@@ -29,6 +28,7 @@ TGraphText DrawLabel(QPainter &p, const QFontMetrics &fm, const QString &text, i
 void TGauge::DrawValueScales(QPainter &p, const TKAV &kav)
 {
     TGraphState &s = GraphState;
+    const TUnits &units = s.Units;
     // Label values follow zoom and scroll; the grid positions do not move.
     const double zoom = s.YZoom;
     const double scrolled = s.YScrollPx;
@@ -51,8 +51,8 @@ void TGauge::DrawValueScales(QPainter &p, const TKAV &kav)
         columns.push_back(std::move(texts));
     };
     addColumn(TGraphQuantity::Temperature, GraphColours::Temperature,
-              [&](int i) { return GraphIntText(DisplayTemperature(GraphRound(scaleValue(i, 270, 1620))), 4); },
-              TemperatureUnitText());
+              [&](int i) { return GraphIntText(units.DisplayTemperature(GraphRound(scaleValue(i, 270, 1620))), 4); },
+              units.TemperatureText());
     if (kav.bVacuumExists) {
         addColumn(TGraphQuantity::Vacuum, GraphColours::Vacuum,
                   [&](int i) {
@@ -65,13 +65,14 @@ void TGauge::DrawValueScales(QPainter &p, const TKAV &kav)
         addColumn(TGraphQuantity::Pressure, GraphColours::Pressure,
                   [&](int i) { return GraphDecimalText(GraphRound(scaleValue(i, 0.9, 5.4) * 10) / 10.0, 1, 2); },
                   LoadResString(rszUnitPressure));
-        const bool inch = Settings().UnitsLenght != 0;
+        // Decimal labels for any length code but 0, converted for 1 only.
+        const bool inch = units.Length != 0;
         addColumn(TGraphQuantity::Distance, GraphColours::Distance,
                   [&](int i) {
                       const int32_t v = GraphRound(scaleValue(i, 8, 48));
-                      return inch ? GraphDecimalText(DisplayLength(v), 1, 2) : GraphIntText(v, 4);
+                      return inch ? GraphDecimalText(units.DisplayLength(v), 1, 2) : GraphIntText(v, 4);
                   },
-                  LengthUnitText());
+                  units.LengthText());
     }
 
     // The left margin was laid out for a narrow face. Where the platform's

@@ -2,6 +2,8 @@
 // The view and layout state of the firing-curve graph, shared by the renderer,
 // the pointer read-out and the main window's zoom and scroll controls.
 
+#include "core/Units.h"
+
 #include <QColor>
 #include <QRect>
 #include <QString>
@@ -47,6 +49,9 @@ struct TGraphState {
     double XZoom = 1;
     double YZoom = 1;
     int32_t YScrollPx = 0;    // vertical scroll in pixels
+    // The units the scales and the read-out show values in; the owner of the
+    // graph sets them before drawing (°C and mm unless it does).
+    TUnits Units;
 };
 
 // The measured values of one data point as the read-out shows them; all -1

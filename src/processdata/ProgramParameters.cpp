@@ -3,6 +3,7 @@
 // program steps, and the two helpers it is built from.
 
 #include "ProcessData.h"
+#include "StepType.h"
 
 #include <cmath>
 #include <cstdint>
@@ -52,10 +53,10 @@ public:
     void Run();
 
 private:
-    bool Exists(int type, int occurrence = 1) const { return FindStepOfType(L, type, occurrence) != 0; }
+    bool Exists(int32_t type, int occurrence = 1) const { return FindStepOfType(L, type, occurrence) != 0; }
     // The step, or the NullStep at position 0 when there is none.
-    TBurnProgramStep S(int type, int occurrence = 1) const { return L.GetItem(FindStepOfType(L, type, occurrence)); }
-    int64_t D(int type, int occurrence = 1) const { return S(type, occurrence).iBPS_DurationSeconds; }
+    TBurnProgramStep S(int32_t type, int occurrence = 1) const { return L.GetItem(FindStepOfType(L, type, occurrence)); }
+    int64_t D(int32_t type, int occurrence = 1) const { return S(type, occurrence).iBPS_DurationSeconds; }
 
     void Velkora();
 
@@ -70,40 +71,42 @@ private:
 
 void TDerivation::Run()
 {
+    using namespace StepType;
+
     // 1. Pre-drying temperature; without a type-0 step the program's first step starts it.
-    if (Exists(0))
-        KAVISTO_DECIMAL(PreDryTemperature, S(0).iBPS_StopTemperature);
+    if (Exists(PreDrying))
+        KAVISTO_DECIMAL(PreDryTemperature, S(PreDrying).iBPS_StopTemperature);
     else
         KAVISTO_DECIMAL(PreDryTemperature, L.GetItem(1).iBPS_StartTemperature);
 
     // 2. Pre-drying time.
-    KAVISTO_MINSEC(PreDryTime, D(0) + D(1) + D(2));
+    KAVISTO_MINSEC(PreDryTime, D(PreDrying) + D(PreDryingHold) + D(PreDryingHold2));
 
     // 3. First ramp, in up to three parts.
     {
-        const int32_t d = to32(D(4) + D(5) + D(6));
-        KAVISTO_SLEWRATE(SlewRate, S(4).iBPS_StartTemperature, S(6).iBPS_StopTemperature, d);
+        const int32_t d = to32(D(RampFirst) + D(RampVacuum) + D(RampLast));
+        KAVISTO_SLEWRATE(SlewRate, S(RampFirst).iBPS_StartTemperature, S(RampLast).iBPS_StopTemperature, d);
         KAVISTO_MINSEC(RiseTime, d);
     }
 
     // 4. Holding. Without a type-8 step the type-7 step's duration is the
     // holding time once, not twice.
-    KAVISTO_DECIMAL(BurnTemperature, (Exists(8) ? S(8) : S(7)).iBPS_StartTemperature);
-    if (Exists(8))
-        KAVISTO_MINSEC(BurnTime, D(8) + D(7));
+    KAVISTO_DECIMAL(BurnTemperature, (Exists(HoldVacuum) ? S(HoldVacuum) : S(Hold)).iBPS_StartTemperature);
+    if (Exists(HoldVacuum))
+        KAVISTO_MINSEC(BurnTime, D(HoldVacuum) + D(Hold));
     else
-        KAVISTO_MINSEC(BurnTime, D(7));
+        KAVISTO_MINSEC(BurnTime, D(Hold));
 
     // 5. Cooling.
-    KAVISTO_DECIMAL(CoolTemperature, S(9).iBPS_StopTemperature);
-    KAVISTO_MINSEC(CoolTime, D(9));
+    KAVISTO_DECIMAL(CoolTemperature, S(Cooling).iBPS_StopTemperature);
+    KAVISTO_MINSEC(CoolTime, D(Cooling));
 
     // 6. Pre-vacuum time.
-    KAVISTO_MINSEC(PreVacuumTime, D(3) + D(8));
+    KAVISTO_MINSEC(PreVacuumTime, D(PreVacuum) + D(HoldVacuum));
 
     // 7. Vacuum, switched on with the second part of the ramp.
     {
-        const TBurnProgramStep v = S(5);
+        const TBurnProgramStep v = S(RampVacuum);
         KAVISTO_DECIMAL(VacuumOnTemperature, v.iBPS_StartTemperature);
         KAVISTO_DECIMAL(VacuumTime, v.iBPS_DurationSeconds);
         KAVISTO_DECIMAL(Vacuum, v.iBPS_Vacuum);
@@ -111,35 +114,35 @@ void TDerivation::Run()
 
     // 8. Second ramp: the first holding moves to the "2" parameters and the
     // holding after the second ramp (codes 11, 12) becomes the holding.
-    if (Exists(4, 2)) {
+    if (Exists(RampFirst, 2)) {
         K.bRise2Exists = true;
-        const int32_t d = to32(D(4, 2) + D(5, 2) + D(6, 2));
-        KAVISTO_SLEWRATE(SlewRate2, S(4, 2).iBPS_StartTemperature, S(6, 2).iBPS_StopTemperature, d);
+        const int32_t d = to32(D(RampFirst, 2) + D(RampVacuum, 2) + D(RampLast, 2));
+        KAVISTO_SLEWRATE(SlewRate2, S(RampFirst, 2).iBPS_StartTemperature, S(RampLast, 2).iBPS_StopTemperature, d);
         KAVISTO_MINSEC(RiseTime2, d);
 
         KAVISTO_COPY(BurnTemperature2, BurnTemperature);
-        KAVISTO_DECIMAL(BurnTemperature, S(11).iBPS_StartTemperature);
+        KAVISTO_DECIMAL(BurnTemperature, S(SecondHold).iBPS_StartTemperature);
 
         KAVISTO_COPY(BurnTime2, BurnTime);
-        const int64_t t = D(11) + D(12);
+        const int64_t t = D(SecondHold) + D(SecondHoldEnd);
         KAVISTO_MINSEC(BurnTime, t);
 
-        KAVISTO_MINSEC(PreVacuumTime, int64_t(K.dPreVacuumTime) + to32(t) + D(8, 2));
+        KAVISTO_MINSEC(PreVacuumTime, int64_t(K.dPreVacuumTime) + to32(t) + D(HoldVacuum, 2));
 
-        const TBurnProgramStep w = S(5, 2);
+        const TBurnProgramStep w = S(RampVacuum, 2);
         KAVISTO_DECIMAL(VacuumOnTemperature2, w.iBPS_StartTemperature);
         KAVISTO_DECIMAL(VacuumTime2, w.iBPS_DurationSeconds);
         KAVISTO_DECIMAL(Vacuum2, w.iBPS_Vacuum);
     }
 
     // 9. Pressing and post-pressing (a second type-10 step, else type 13).
-    if (Exists(10)) {
+    if (Exists(Pressing)) {
         K.bPressureExists = true;
-        const TBurnProgramStep p = S(10);
+        const TBurnProgramStep p = S(Pressing);
         KAVISTO_DECIMAL(PressureTemperature, p.iBPS_StartTemperature);
         KAVISTO_DECIMAL(Pressure, p.iBPS_Compression);
         KAVISTO_DECIMAL(PressureTime, p.iBPS_DurationSeconds);
-        const TBurnProgramStep p2 = Exists(10, 2) ? S(10, 2) : S(13);
+        const TBurnProgramStep p2 = Exists(Pressing, 2) ? S(Pressing, 2) : S(PostPressing);
         KAVISTO_DECIMAL(PressureTemperature2, p2.iBPS_StartTemperature);
         KAVISTO_DECIMAL(Pressure2, p2.iBPS_Compression);
         KAVISTO_DECIMAL(PressureTime2, p2.iBPS_DurationSeconds);
@@ -159,85 +162,87 @@ void TDerivation::Run()
 
 void TDerivation::Velkora()
 {
+    using namespace StepType;
+
     K.bVelkoraExists = false;
     K.bVelkoraRise1Exists = K.bVelkoraRise2Exists = K.bVelkoraRise3Exists = false;
     K.bVelkoraCool1Exists = K.bVelkoraCool2Exists = K.bVelkoraCool3Exists = false;
     K.bVelkoraCoolHold1Exists = K.bVelkoraCoolHold2Exists = K.bVelkoraCoolHold3Exists = false;
 
     // A ramp may be written with either of its two codes; the first wins.
-    auto ramp = [&](int code, int alternative, bool &flag, auto apply) {
+    auto ramp = [&](int32_t code, int32_t alternative, bool &flag, auto apply) {
         if (!Exists(code) && !Exists(alternative))
             return;
         K.bVelkoraExists = flag = true;
         apply(Exists(code) ? S(code) : S(alternative));
     };
-    auto stage = [&](int code, bool &flag, auto apply) {
+    auto stage = [&](int32_t code, bool &flag, auto apply) {
         if (!Exists(code))
             return;
         K.bVelkoraExists = flag = true;
         apply(S(code));
     };
 
-    ramp(100, 101, K.bVelkoraRise1Exists, [&](const TBurnProgramStep &r) {
+    ramp(VelkoraRamp1, VelkoraRamp1Alt, K.bVelkoraRise1Exists, [&](const TBurnProgramStep &r) {
         KAVISTO_MINSEC(RiseTime, r.iBPS_DurationSeconds);
         KAVISTO_SLEWRATE(SlewRate, r.iBPS_StartTemperature, r.iBPS_StopTemperature, r.iBPS_DurationSeconds);
         KAVISTO_DECIMAL(BurnTemperature, r.iBPS_StopTemperature);
         KAVISTO_MINSEC(BurnTime, 0);
     });
-    stage(102, K.bVelkoraRise1Exists, [&](const TBurnProgramStep &h) {
+    stage(VelkoraHold1, K.bVelkoraRise1Exists, [&](const TBurnProgramStep &h) {
         KAVISTO_DECIMAL(BurnTemperature, h.iBPS_StartTemperature);
         KAVISTO_DECIMAL(RiseLiftPos, h.iBPS_LiftPosition);
         KAVISTO_MINSEC(BurnTime, h.iBPS_DurationSeconds);
     });
-    ramp(103, 104, K.bVelkoraRise2Exists, [&](const TBurnProgramStep &r) {
+    ramp(VelkoraRamp2, VelkoraRamp2Alt, K.bVelkoraRise2Exists, [&](const TBurnProgramStep &r) {
         KAVISTO_MINSEC(RiseTime2, r.iBPS_DurationSeconds);
         KAVISTO_SLEWRATE(SlewRate2, r.iBPS_StartTemperature, r.iBPS_StopTemperature, r.iBPS_DurationSeconds);
         KAVISTO_DECIMAL(BurnTemperature2, r.iBPS_StopTemperature);
         KAVISTO_MINSEC(BurnTime2, 0);
     });
-    stage(105, K.bVelkoraRise2Exists, [&](const TBurnProgramStep &h) {
+    stage(VelkoraHold2, K.bVelkoraRise2Exists, [&](const TBurnProgramStep &h) {
         KAVISTO_DECIMAL(BurnTemperature2, h.iBPS_StartTemperature);
         KAVISTO_DECIMAL(RiseLiftPos2, h.iBPS_LiftPosition);
         KAVISTO_MINSEC(BurnTime2, h.iBPS_DurationSeconds);
     });
-    ramp(106, 107, K.bVelkoraRise3Exists, [&](const TBurnProgramStep &r) {
+    ramp(VelkoraRamp3, VelkoraRamp3Alt, K.bVelkoraRise3Exists, [&](const TBurnProgramStep &r) {
         KAVISTO_MINSEC(RiseTime3, r.iBPS_DurationSeconds);
         KAVISTO_SLEWRATE(SlewRate3, r.iBPS_StartTemperature, r.iBPS_StopTemperature, r.iBPS_DurationSeconds);
         KAVISTO_DECIMAL(BurnTemperature3, r.iBPS_StopTemperature);
         KAVISTO_MINSEC(BurnTime3, 0);
     });
-    stage(108, K.bVelkoraRise3Exists, [&](const TBurnProgramStep &h) {
+    stage(VelkoraHold3, K.bVelkoraRise3Exists, [&](const TBurnProgramStep &h) {
         KAVISTO_DECIMAL(BurnTemperature3, h.iBPS_StartTemperature);
         KAVISTO_DECIMAL(RiseLiftPos3, h.iBPS_LiftPosition);
         KAVISTO_MINSEC(BurnTime3, h.iBPS_DurationSeconds);
     });
 
-    stage(109, K.bVelkoraCool1Exists, [&](const TBurnProgramStep &c) {
+    stage(VelkoraCool1, K.bVelkoraCool1Exists, [&](const TBurnProgramStep &c) {
         KAVISTO_DECIMAL(CoolTemperature, c.iBPS_StopTemperature);
         KAVISTO_DECIMAL(CoolLiftPos, c.iBPS_LiftPosition);
         KAVISTO_MINSEC(CoolTime, c.iBPS_DurationSeconds);
     });
-    stage(110, K.bVelkoraCoolHold1Exists, [&](const TBurnProgramStep &c) {
+    stage(VelkoraCoolHold1, K.bVelkoraCoolHold1Exists, [&](const TBurnProgramStep &c) {
         KAVISTO_DECIMAL(CoolHoldTemperature, c.iBPS_StartTemperature);
         KAVISTO_DECIMAL(CoolLiftPos, c.iBPS_LiftPosition);
         KAVISTO_MINSEC(CoolHoldTime, c.iBPS_DurationSeconds);
     });
-    stage(111, K.bVelkoraCool2Exists, [&](const TBurnProgramStep &c) {
+    stage(VelkoraCool2, K.bVelkoraCool2Exists, [&](const TBurnProgramStep &c) {
         KAVISTO_DECIMAL(CoolTemperature2, c.iBPS_StopTemperature);
         KAVISTO_DECIMAL(CoolLiftPos2, c.iBPS_LiftPosition);
         KAVISTO_MINSEC(CoolTime2, c.iBPS_DurationSeconds);
     });
-    stage(112, K.bVelkoraCoolHold2Exists, [&](const TBurnProgramStep &c) {
+    stage(VelkoraCoolHold2, K.bVelkoraCoolHold2Exists, [&](const TBurnProgramStep &c) {
         KAVISTO_DECIMAL(CoolHoldTemperature2, c.iBPS_StartTemperature);
         KAVISTO_DECIMAL(CoolLiftPos2, c.iBPS_LiftPosition);
         KAVISTO_MINSEC(CoolHoldTime2, c.iBPS_DurationSeconds);
     });
-    stage(113, K.bVelkoraCool3Exists, [&](const TBurnProgramStep &c) {
+    stage(VelkoraCool3, K.bVelkoraCool3Exists, [&](const TBurnProgramStep &c) {
         KAVISTO_DECIMAL(CoolTemperature3, c.iBPS_StopTemperature);
         KAVISTO_DECIMAL(CoolLiftPos3, c.iBPS_LiftPosition);
         KAVISTO_MINSEC(CoolTime3, c.iBPS_DurationSeconds);
     });
-    stage(114, K.bVelkoraCoolHold3Exists, [&](const TBurnProgramStep &c) {
+    stage(VelkoraCoolHold3, K.bVelkoraCoolHold3Exists, [&](const TBurnProgramStep &c) {
         KAVISTO_DECIMAL(CoolHoldTemperature3, c.iBPS_StartTemperature);
         KAVISTO_DECIMAL(CoolLiftPos3, c.iBPS_LiftPosition);
         KAVISTO_MINSEC(CoolHoldTime3, c.iBPS_DurationSeconds);

@@ -1,4 +1,4 @@
-#include "IniFile.h"
+#include "SettingsStore.h"
 #include "IniFileRecentDatabases.h"
 
 #ifndef KAVISTO_DATA_FROM_BIN
@@ -291,6 +291,11 @@ TSettings &Settings()
 {
     static TSettings settings;
     return settings;
+}
+
+TUnits DisplayUnits()
+{
+    return TUnits{Settings().UnitsTemperature, Settings().UnitsLenght};
 }
 
 void SetSettingsFolder(const QString &folder)

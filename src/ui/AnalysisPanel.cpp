@@ -1,8 +1,8 @@
 #include "AnalysisPanel.h"
 
 #include "core/ResourceStrings.h"
-#include "core/Utilities.h"
-#include "settings/IniFile.h"
+#include "core/Units.h"
+#include "settings/SettingsStore.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -15,16 +15,10 @@ namespace {
 enum TColumn { ColStep, ColKind, ColTemperature, ColProgrammedRate, ColAchievedRate, ColMean, ColMax, ColMin,
                ColVacuum, ColWarning, ColumnCount };
 
-bool Fahrenheit()
-{
-    return Settings().UnitsTemperature == 1;
-}
-
 // A temperature as shown.
 QString Temperature(double celsius)
 {
-    const double shown = Fahrenheit() ? celsius * 9.0 / 5.0 + 32.0 : celsius;
-    return QString::number(std::lround(shown));
+    return QString::number(std::lround(DisplayUnits().DisplayTemperatureExact(celsius)));
 }
 
 // A difference of temperatures or a rate: °F steps are 9/5 of °C steps.
@@ -32,8 +26,7 @@ QString Difference(const std::optional<double> &celsius, int decimals = 1)
 {
     if (!celsius)
         return QStringLiteral("---");
-    const double shown = Fahrenheit() ? *celsius * 9.0 / 5.0 : *celsius;
-    return QString::number(shown, 'f', decimals);
+    return QString::number(DisplayUnits().DisplayTemperatureStep(*celsius), 'f', decimals);
 }
 
 QString KindText(TStepKind kind)
@@ -103,7 +96,7 @@ void TAnalysisPanel::Show(const TFiringAnalysis &analysis)
         FSummary->setText(LoadResString(rszAnalysisNoProgram));
         return;
     }
-    const QString unit = TemperatureUnitText();
+    const QString unit = DisplayUnits().TemperatureText();
     QString text = LoadResString(rszAnalysisSummary);
     text.replace(text.indexOf(QLatin1String("%d")), 2, QString::number(analysis.PointsCompared));
     for (const std::optional<double> &figure : {analysis.MaxAbsDeviation, analysis.RmsDeviation}) {
@@ -118,7 +111,7 @@ void TAnalysisPanel::AddStepRow(const TStepAnalysis &step, const TFiringAnalysis
 {
     const int row = FTable->rowCount();
     FTable->insertRow(row);
-    const QString unit = TemperatureUnitText();
+    const QString unit = DisplayUnits().TemperatureText();
     const QString rateUnit = unit + QStringLiteral("/min");
     const auto set = [&](int column, const QString &text) { FTable->setItem(row, column, new QTableWidgetItem(text)); };
     set(ColStep, QString::number(step.Step));
@@ -142,7 +135,7 @@ void TAnalysisPanel::AddRampRow(const TRampAnalysis &ramp, const TFiringAnalysis
 {
     const int row = FTable->rowCount();
     FTable->insertRow(row);
-    const QString unit = TemperatureUnitText();
+    const QString unit = DisplayUnits().TemperatureText();
     const QString rateUnit = unit + QStringLiteral("/min");
     const auto set = [&](int column, const QString &text) { FTable->setItem(row, column, new QTableWidgetItem(text)); };
     set(ColStep, QString::number(ramp.FirstStep) + QStringLiteral("\u2013") + QString::number(ramp.LastStep));

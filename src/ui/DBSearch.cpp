@@ -2,7 +2,7 @@
 #include "ui_DBSearch.h"
 
 #include "core/ResourceStrings.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

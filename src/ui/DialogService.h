@@ -17,6 +17,16 @@ enum class TMessageButton { None = 0, Ok = 1, Cancel = 2, Yes = 4, No = 8 };
 Q_DECLARE_FLAGS(TMessageButtons, TMessageButton)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TMessageButtons)
 
+// What the shared open dialog is set up for. The numbers are the purposes'
+// long-standing codes and never change.
+enum class TFileDialogPurpose {
+    OpenDatabase = 0,
+    NewDatabase = 1,
+    ImportFiles = 2,
+    HelpDocument = 3,
+    LicenceDocument = 4,
+};
+
 // The set-up of the open dialog for one purpose.
 struct TFileDialogRequest {
     QString Title;

@@ -4,7 +4,7 @@
 // and showing it loads the file; a viewer that is already visible loads a new
 // file at once.
 
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 
 #include <QWidget>
 

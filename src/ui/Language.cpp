@@ -2,7 +2,7 @@
 
 #include "DialogService.h"
 #include "core/ResourceStrings.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

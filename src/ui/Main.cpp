@@ -7,7 +7,7 @@
 #include "core/DebugChannel.h"
 #include "core/Utilities.h"
 #include "gauge/Gauge.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -103,8 +103,9 @@ void TfrmKAVMain::FormCreate()
     FSearchIndexMax = 0;
     FSearchInProgress = false;
 
-    SelectTemperatureUnit(Settings().UnitsTemperature);
-    SelectLengthUnit(Settings().UnitsLenght);
+    // The database writes in the stored form; the graph and the record view
+    // take the stored units whenever they show a record.
+    FKAVDatabase.SetUseEncryption(Settings().UseEncryption);
     UpdateUnitLabels();
     // The program panels have no bevel in the design, and labels draw no
     // background of their own: captions and units show the panel behind them.

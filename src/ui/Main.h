@@ -34,6 +34,7 @@ class QPlainTextEdit;
 class QTimer;
 class TDebugTarget;
 struct TFileDialogRequest;
+enum class TFileDialogPurpose;
 class TImportSummary;
 
 // The firing data set of the record on screen, for the whole run.
@@ -80,7 +81,7 @@ public:
     bool SaveChangedDBRecord();
     void DoDBSelectAction();
     void HaveDBAction(bool HaveDB);
-    void PrepareFileDialog(TFileDialogRequest &ADialog, int APurpose);
+    void PrepareFileDialog(TFileDialogRequest &ADialog, TFileDialogPurpose APurpose);
 
     // Another process held the database's lock when it was opened: nothing
     // may be written (MainDatabaseLock.cpp).
@@ -162,7 +163,7 @@ private:
 
     // Database command helpers (MainDatabase.cpp)
     void ConnectDatabaseEvents();
-    void OpenDatabase(int APurpose);
+    void OpenDatabase(TFileDialogPurpose APurpose);
     bool OpenDatabaseFile(const QString &fileName, TKAVDataBase::TOpenMode mode);
     void CloseSearchWindow();
     void ShowDataBaseFile();

@@ -9,7 +9,7 @@
 #include "analysis/ProgramTimeline.h"
 #include "core/ResourceStrings.h"
 #include "gauge/Gauge.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 
 #include <QCheckBox>
 #include <QPainter>

@@ -6,7 +6,7 @@
 #include "DbgWin.h"
 #include "core/DebugChannel.h"
 #include "core/ResourceStrings.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 
 #include <QPlainTextEdit>
 

@@ -59,7 +59,7 @@ void TfrmKAVMain::CompareClick()
         }
     }
     TFileDialogRequest request;
-    PrepareFileDialog(request, 2);
+    PrepareFileDialog(request, TFileDialogPurpose::ImportFiles);
     request.MultiSelect = false;
     const QStringList files = Dialogs().OpenFiles(this, request);
     if (!files.isEmpty())

@@ -16,7 +16,7 @@
 #include "import/FileImport.h"
 #include "import/ImportSummary.h"
 #include "processdata/ProcessData.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 #include "settings/IniFileRecentDatabases.h"
 
 #include <QApplication>
@@ -169,7 +169,7 @@ void TfrmKAVMain::HaveDBAction(bool HaveDB)
     DoDBSelectAction();
 }
 
-void TfrmKAVMain::PrepareFileDialog(TFileDialogRequest &ADialog, int APurpose)
+void TfrmKAVMain::PrepareFileDialog(TFileDialogRequest &ADialog, TFileDialogPurpose APurpose)
 {
     TSettings &settings = Settings();
     if (!QDir(settings.DatabasePath).exists() && !QDir().mkpath(settings.DatabasePath))
@@ -180,20 +180,21 @@ void TfrmKAVMain::PrepareFileDialog(TFileDialogRequest &ADialog, int APurpose)
 
     ADialog = TFileDialogRequest{};
     switch (APurpose) {
-    case 0:
-    case 1:
-        ADialog.Title = LoadResString(APurpose == 0 ? rszDialogTitleOpenDatabase : rszDialogTitleNewDatabase);
+    case TFileDialogPurpose::OpenDatabase:
+    case TFileDialogPurpose::NewDatabase:
+        ADialog.Title = LoadResString(APurpose == TFileDialogPurpose::OpenDatabase ? rszDialogTitleOpenDatabase
+                                                                                   : rszDialogTitleNewDatabase);
         ADialog.InitialDir = settings.DatabasePath;
         if (settings.DatabaseFile.isEmpty())
             settings.DatabaseFile = QStringLiteral("*.dat");
         ADialog.FileName = settings.DatabaseFile;
         ADialog.DefaultExt = QStringLiteral("*.dat");
         ADialog.Filter = joined(rszFilterDatabase);
-        ADialog.FileMustExist = APurpose == 0;
-        if (APurpose == 1)
+        ADialog.FileMustExist = APurpose == TFileDialogPurpose::OpenDatabase;
+        if (APurpose == TFileDialogPurpose::NewDatabase)
             ADialog.AcceptLabel = LoadResString(rszButtonCreate);
         break;
-    case 2:
+    case TFileDialogPurpose::ImportFiles:
         ADialog.Title = LoadResString(rszDialogTitleImport);
         ADialog.InitialDir = settings.DatabasePath;
         ADialog.FileName = settings.ImportFile;
@@ -201,7 +202,7 @@ void TfrmKAVMain::PrepareFileDialog(TFileDialogRequest &ADialog, int APurpose)
         ADialog.Filter = allFiles;
         ADialog.MultiSelect = true;
         break;
-    case 3:
+    case TFileDialogPurpose::HelpDocument:
         ADialog.Title = LoadResString(rszDialogTitleHelp);
         ADialog.InitialDir = settings.ProgramFolder;
         if (settings.ViewerHelpFile.isEmpty())
@@ -210,7 +211,7 @@ void TfrmKAVMain::PrepareFileDialog(TFileDialogRequest &ADialog, int APurpose)
         ADialog.DefaultExt = QStringLiteral("*.pdf");
         ADialog.Filter = joined(rszFilterHelp);
         break;
-    case 4:
+    case TFileDialogPurpose::LicenceDocument:
         ADialog.Title = LoadResString(rszDialogTitleEula);
         ADialog.InitialDir = settings.ProgramFolder;
         if (settings.ViewerEULAFile.isEmpty())
@@ -232,7 +233,7 @@ void TfrmKAVMain::CloseSearchWindow()
             window->close();
 }
 
-void TfrmKAVMain::OpenDatabase(int APurpose)
+void TfrmKAVMain::OpenDatabase(TFileDialogPurpose APurpose)
 {
     CloseSearchWindow();
     TFileDialogRequest request;
@@ -243,7 +244,8 @@ void TfrmKAVMain::OpenDatabase(int APurpose)
     // Only the new-database command creates; a file that disappeared after
     // the dialog is an error, not a new database.
     OpenDatabaseFile(files.first(),
-                     APurpose == 1 ? TKAVDataBase::TOpenMode::Create : TKAVDataBase::TOpenMode::Write);
+                     APurpose == TFileDialogPurpose::NewDatabase ? TKAVDataBase::TOpenMode::Create
+                                                                 : TKAVDataBase::TOpenMode::Write);
 }
 
 bool TfrmKAVMain::OpenDatabaseFile(const QString &fileName, TKAVDataBase::TOpenMode mode)
@@ -259,6 +261,7 @@ bool TfrmKAVMain::OpenDatabaseFile(const QString &fileName, TKAVDataBase::TOpenM
     // Read-only creates nothing.
     if (FReadOnly)
         mode = TKAVDataBase::TOpenMode::Read;
+    FKAVDatabase.SetUseEncryption(Settings().UseEncryption);
     if (!FKAVDatabase.OpenDB(fileName, mode)) {
         // Say why ((2012), (2014) or (2015)); the program stays without a database.
         const QString &error = FKAVDatabase.OpenError();
@@ -289,12 +292,12 @@ bool TfrmKAVMain::OpenDatabaseFile(const QString &fileName, TKAVDataBase::TOpenM
 
 void TfrmKAVMain::mnSMenuDBNewClick()
 {
-    OpenDatabase(1);
+    OpenDatabase(TFileDialogPurpose::NewDatabase);
 }
 
 void TfrmKAVMain::mnSMenuDBOpenClick()
 {
-    OpenDatabase(0);
+    OpenDatabase(TFileDialogPurpose::OpenDatabase);
 }
 
 void TfrmKAVMain::mnSMenuDBCloseClick()
@@ -318,7 +321,7 @@ void TfrmKAVMain::mnSMenuImportProcessDataClick()
     if (!SaveChangedDBRecord())
         return;
     TFileDialogRequest request;
-    PrepareFileDialog(request, 2);
+    PrepareFileDialog(request, TFileDialogPurpose::ImportFiles);
     const QStringList files = Dialogs().OpenFiles(this, request);
     if (files.isEmpty())
         return;

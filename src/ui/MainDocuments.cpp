@@ -8,17 +8,10 @@
 #include "RTFViewer.h"
 #include "SystemOpener.h"
 #include "core/ResourceStrings.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-constexpr int kHelpDialog = 3;
-constexpr int kEulaDialog = 4;
-
-} // namespace
 
 void TfrmKAVMain::mnSMenuInfoHelpClick()
 {
@@ -29,7 +22,7 @@ void TfrmKAVMain::mnSMenuInfoHelpClick()
     }
     // The chosen file is remembered, not shown: the next Help shows it.
     TFileDialogRequest request;
-    PrepareFileDialog(request, kHelpDialog);
+    PrepareFileDialog(request, TFileDialogPurpose::HelpDocument);
     const QStringList files = Dialogs().OpenFiles(this, request);
     if (!files.isEmpty())
         settings.ViewerHelpFile = files.first();
@@ -40,7 +33,7 @@ void TfrmKAVMain::mnSMenuInfoEulaClick()
     TSettings &settings = Settings();
     if (!QFileInfo(settings.ViewerEULAFile).isFile()) {
         TFileDialogRequest request;
-        PrepareFileDialog(request, kEulaDialog);
+        PrepareFileDialog(request, TFileDialogPurpose::LicenceDocument);
         const QStringList files = Dialogs().OpenFiles(this, request);
         if (!files.isEmpty())
             settings.ViewerEULAFile = files.first();

@@ -5,7 +5,7 @@
 #include "ui_Main.h"
 
 #include "gauge/Gauge.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -70,6 +70,7 @@ void TfrmKAVMain::UpdateGraph()
 {
     TGauge &gauge = Gauge();
     gauge.GraphBackground = ui->imgGraphBackground->Picture();
+    gauge.GraphState.Units = DisplayUnits();
     const TGraphRect rect{0, 0, gauge.GraphBitmap.width(), gauge.GraphBitmap.height()};
     gauge.RenderGraph(gauge.GraphBitmap, rect, CurrentKAV, true);
     DrawGraphBitmapIntoImage();

@@ -6,7 +6,7 @@
 #include "DialogService.h"
 #include "core/ResourceStrings.h"
 #include "core/Utilities.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 
 #include <QActionGroup>
 
@@ -19,7 +19,7 @@ QString Res(int number)
 
 QString SlewRateUnit()
 {
-    return TemperatureUnitText() + QStringLiteral("/") + Res(rszUnitMinutes);
+    return DisplayUnits().SlewRateText();
 }
 
 } // namespace
@@ -117,7 +117,7 @@ void TfrmKAVMain::InitAllStrings()
     ui->lblProgRise2->setText(Res(rszProgRise2));
 
     // 8. Units of the ceramic and press panels.
-    const QString temperature = TemperatureUnitText();
+    const QString temperature = DisplayUnits().TemperatureText();
     const QString minutes = Res(rszUnitMinutes);
     for (QLabel *unit : {ui->lblUnitPreDryTemperature, ui->lblUnitVacuumOnTemperature, ui->lblUnitBurnTemperature,
                          ui->lblUnitCoolTemperature, ui->lblUnitPressureStartTemperature,
@@ -163,7 +163,7 @@ void TfrmKAVMain::InitAllStrings()
 
 void TfrmKAVMain::UpdateUnitLabels()
 {
-    const QString temperature = TemperatureUnitText();
+    const QString temperature = DisplayUnits().TemperatureText();
     for (QLabel *unit : {ui->lblUnitPreDryTemperature, ui->lblUnitBurnTemperature, ui->lblUnitCoolTemperature,
                          ui->lblUnitVacuumOnTemperature, ui->lblUnitPressureStartTemperature,
                          ui->lblUnitPressureTemperature, ui->lblUnitPressureTemperature2,

@@ -2,11 +2,10 @@
 // the current record again in the units chosen there.
 
 #include "Main.h"
+#include "Setup.h"
 #include "ui_Main.h"
 
-#include "core/Utilities.h"
-#include "settings/IniFile.h"
-#include "settings/Setup.h"
+#include "settings/SettingsStore.h"
 
 namespace {
 
@@ -29,8 +28,8 @@ void TfrmKAVMain::mnSMenuSetupOptionsClick()
         Mirror(ui->sbYMove);
         Mirror(ui->sbXMove);
     }
-    SelectTemperatureUnit(Settings().UnitsTemperature);
-    SelectLengthUnit(Settings().UnitsLenght);
+    // The next file the database writes follows the encryption choice.
+    FKAVDatabase.SetUseEncryption(Settings().UseEncryption);
     UpdateUnitLabels();
     ReadDBRecord(FKAVDatabase.ActualRecord());
 }

@@ -8,7 +8,7 @@
 
 #include "DialogService.h"
 #include "core/ResourceStrings.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 #include "settings/IniFileRecentDatabases.h"
 
 #include <QDir>

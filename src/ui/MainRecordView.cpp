@@ -6,7 +6,7 @@
 
 #include "core/Utilities.h"
 #include "processdata/ProcessData.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 
 #include <QLocale>
 
@@ -22,16 +22,7 @@ constexpr int kVelkoraWidth = 286;
 
 bool FahrenheitSelected()
 {
-    return Settings().UnitsTemperature == 1;
-}
-
-// A rate in degrees per minute as shown: under °F the size of a degree
-// changes but a rate has no zero point to shift, so 60 °C/min is 108 °F/min.
-int DisplaySlewRate(int32_t celsiusPerMinute)
-{
-    if (!FahrenheitSelected())
-        return celsiusPerMinute;
-    return static_cast<int>(RoundHalfEven(celsiusPerMinute * 9.0 / 5.0));
+    return DisplayUnits().Fahrenheit();
 }
 
 QString TimeText(int32_t seconds)
@@ -58,14 +49,14 @@ QString PressureText(int32_t thousandths)
 QString VelkoraTemperature(const QString &text, int32_t number)
 {
     if (FahrenheitSelected() && text == QString::number(number))
-        return QString::number(DisplayTemperature(number));
+        return QString::number(DisplayUnits().DisplayTemperature(number));
     return text;
 }
 
 QString VelkoraSlewRate(const QString &text, int32_t number)
 {
     if (FahrenheitSelected() && text == QString::number(number))
-        return QString::number(DisplaySlewRate(number));
+        return QString::number(DisplayUnits().DisplaySlewRate(number));
     return text;
 }
 
@@ -109,12 +100,12 @@ int UnitColumnWidth(const QWidget *panel)
 
 QString TfrmKAVMain::TemperatureText(int32_t celsius) const
 {
-    return QString::asprintf("%d", DisplayTemperature(celsius));
+    return QString::asprintf("%d", DisplayUnits().DisplayTemperature(celsius));
 }
 
 QString TfrmKAVMain::SlewRateText(int32_t celsiusPerMinute) const
 {
-    return QString::asprintf("%d", DisplaySlewRate(celsiusPerMinute));
+    return QString::asprintf("%d", DisplayUnits().DisplaySlewRate(celsiusPerMinute));
 }
 
 void TfrmKAVMain::ShowProcessData(const TLineList &list, TKAV &kav)

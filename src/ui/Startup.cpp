@@ -10,7 +10,7 @@
 #include "PDFViewer.h"
 #include "RTFViewer.h"
 #include "VersionInfo.h"
-#include "settings/Setup.h"
+#include "Setup.h"
 
 #include <QDir>
 #include <QFontDatabase>

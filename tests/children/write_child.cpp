@@ -8,7 +8,6 @@
 #include "core/ErrorSink.h"
 #include "database/Database.h"
 #include "import/FileImport.h"
-#include "settings/IniFile.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -27,9 +26,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 2)
         return 2;
-    Settings().UseEncryption = !args.contains(QStringLiteral("--plain"));
     TStderrSink sink;
-    TKAVDataBase db(&sink);
+    TKAVDataBase db(&sink, !args.contains(QStringLiteral("--plain")));
     if (!db.OpenDB(args[1], TKAVDataBase::TOpenMode::Create))
         return 2;
     const QString op = args[0];

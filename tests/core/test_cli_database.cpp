@@ -6,7 +6,6 @@
 #include "database/Cryptography.h"
 #include "database/Database.h"
 #include "processdata/ProcessData.h"
-#include "settings/IniFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -70,11 +69,10 @@ class TestCliDatabase : public QObject {
     {
         TKAVDataBase db;
         QVERIFY(db.OpenDB(index, TKAVDataBase::TOpenMode::Create));
-        Settings().UseEncryption = true;
         db.Add(record(0), "null.txt");
-        Settings().UseEncryption = false;
+        db.SetUseEncryption(false);
         db.Add(record(1), "eins.txt");
-        Settings().UseEncryption = true;
+        db.SetUseEncryption(true);
         db.Add(record(2), QString());
     }
 
@@ -175,9 +173,8 @@ private slots:
         if (!encrypted) {
             TKAVDataBase db;
             QVERIFY(db.OpenDB(index, TKAVDataBase::TOpenMode::Create));
-            Settings().UseEncryption = false;
+            db.SetUseEncryption(false);
             QVERIFY(db.SetRecord(0, record(0)));
-            Settings().UseEncryption = true;
         }
         QCOMPARE(IsEncrypted(ReadFile(index)), encrypted);
         TKAVDataBase before;

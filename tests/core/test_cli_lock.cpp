@@ -9,7 +9,6 @@
 #include "database/LockFileFormat.h"
 #include "database/ProcessIdentity.h"
 #include "processdata/ProcessData.h"
-#include "settings/IniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,6 @@
 #include "database/Cryptography.h"
 #include "database/Database.h"
 #include "core/FileStore.h"
-#include "settings/IniFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -119,7 +118,6 @@ private slots:
     {
         FTemp = new QTemporaryDir;
         QVERIFY(FTemp->isValid());
-        Settings().UseEncryption = true;
         FileStore::CancelCutWrite();
     }
     void cleanup()
@@ -138,9 +136,8 @@ private slots:
     void newDatabase()
     {
         QFETCH(bool, encrypted);
-        Settings().UseEncryption = encrypted;
         const QString index = dir() + "/sub/folder/Lab.dat";
-        TKAVDataBase db;
+        TKAVDataBase db(nullptr, encrypted);
         QVERIFY(db.OpenDB(index, TKAVDataBase::TOpenMode::Create));
         QCOMPARE(db.Count(), 0);
         QCOMPARE(db.ActualRecord(), -1);
@@ -302,8 +299,7 @@ private slots:
         TestSupport::WriteFile(dir() + "/Lab/AAAA", record(1).ToBytes());
         TestSupport::WriteFile(dir() + "/Lab/BBBB", record(2).ToBytes());
         writeIndex(dir() + "/Lab.dat", {dir() + "/Lab.dat", dir() + "/Lab", "AAAA", "BBBB"});
-        Settings().UseEncryption = false;
-        TKAVDataBase db;
+        TKAVDataBase db(nullptr, false);
         QVERIFY(db.OpenDB(dir() + "/Lab.dat", TKAVDataBase::TOpenMode::Create));
         QCOMPARE(db.Count(), 2);
         QCOMPARE(db.GetRecord(0), record(1));
@@ -340,21 +336,21 @@ private slots:
         QVERIFY(IsEncrypted(TestSupport::ReadFile(dir() + "/Lab.dat")));
         QVERIFY(IsEncrypted(TestSupport::ReadFile(first)));
 
-        Settings().UseEncryption = false;
+        db.SetUseEncryption(false);
         db.Add(record(2), "b");
         const QString second = dir() + "/Lab/" + db.RecordFile(1);
         QVERIFY(!IsEncrypted(TestSupport::ReadFile(dir() + "/Lab.dat")));
         QVERIFY(IsEncrypted(TestSupport::ReadFile(first)));
         QCOMPARE(TestSupport::ReadFile(second), record(2).ToBytes());
 
-        TKAVDataBase again;
+        TKAVDataBase again(nullptr, false);
         QVERIFY(again.OpenDB(dir() + "/Lab.dat", TKAVDataBase::TOpenMode::Create));
         QCOMPARE(again.GetRecord(0), record(1));
         QCOMPARE(again.GetRecord(1), record(2));
         QVERIFY(again.SetRecord(0, record(1)));
         QCOMPARE(TestSupport::ReadFile(first), record(1).ToBytes());
 
-        Settings().UseEncryption = true;
+        again.SetUseEncryption(true);
         QVERIFY(again.SetRecord(1, record(2)));
         QVERIFY(IsEncrypted(TestSupport::ReadFile(second)));
         // The index bytes changed with the encryption, so it was rewritten.
@@ -952,9 +948,8 @@ private slots:
         QStringList lines{"KAV-DB-Version1", dir() + "/Lab.dat", dir() + "/Lab"};
         for (const QString &entry : entries)
             lines << entry << "source";
-        Settings().UseEncryption = false;
         TestSupport::WriteFile(dir() + "/Lab.dat", TLineList(lines).ToBytes());
-        TKAVDataBase db;
+        TKAVDataBase db(nullptr, false);
         QStringList names{"GONE", "FRESH"};
         db.SetNameSource([&names](const std::function<bool(const QString &)> &isTaken) {
             QString name = names.takeFirst();
@@ -1011,7 +1006,7 @@ private slots:
             TKAVDataBase db(&sink);
             QVERIFY(db.OpenDB(index, TKAVDataBase::TOpenMode::Create));
             if (operation == "set" && skip == 1) // a changed index, so it is written too
-                Settings().UseEncryption = !Settings().UseEncryption;
+                db.SetUseEncryption(!db.UseEncryption());
             FileStore::CutWrite(skip, k);
             if (operation == "add")
                 QCOMPARE(db.Add(record(99), "new"), -1);
@@ -1019,7 +1014,6 @@ private slots:
                 QVERIFY(!db.SetRecord(2, record(98)));
             else
                 db.Delete(1);
-            Settings().UseEncryption = true;
             QVERIFY2(FileStore::CutWriteHappened(), qPrintable(QString::number(k)));
             QCOMPARE(sink.texts.size(), 1);
             QVERIFY(sink.texts[0].startsWith("(2015)"));

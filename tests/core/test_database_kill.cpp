@@ -6,7 +6,6 @@
 #include "core/DataTypes.h"
 #include "database/Database.h"
 #include "processdata/ProcessData.h"
-#include "settings/IniFile.h"
 
 #include <QDir>
 #include <QHash>

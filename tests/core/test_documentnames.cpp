@@ -1,7 +1,7 @@
 // Which help and licence files the program shows: beside the program, in its
 // "_Dokumentation" subfolder, or in the data folder of an installed program,
 // decided by the help file alone and named by the interface language.
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 #include "TestSupport.h"
 
 #include <QDir>

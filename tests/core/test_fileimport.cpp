@@ -5,7 +5,7 @@
 #include "core/ResourceStrings.h"
 #include "import/FileImport.h"
 #include "processdata/ProcessData.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

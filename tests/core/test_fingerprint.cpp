@@ -11,7 +11,7 @@
 #include "database/FingerprintCache.h"
 #include "database/RecordFingerprint.h"
 #include "processdata/ProcessData.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,7 +91,6 @@ private slots:
     void cleanup()
     {
         FDir.reset();
-        Settings().UseEncryption = true;
     }
 
     void furnaceFileMatchesItsRecord_data()
@@ -113,8 +112,7 @@ private slots:
         QByteArray bytes = fixtureBytes(fixture);
         if (utf8)
             bytes = QByteArray("\xEF\xBB\xBF") + QString::fromLatin1(bytes).toUtf8();
-        Settings().UseEncryption = encrypt;
-        TKAVDataBase db;
+        TKAVDataBase db(nullptr, encrypt);
         QVERIFY(db.OpenDB(Index(), TKAVDataBase::TOpenMode::Create));
         const int record = importBytes(db, bytes, fixture);
         QVERIFY(record >= 0);

@@ -3,12 +3,12 @@
 // label texts the renderer reports (fonts differ between machines, so no
 // picture is compared with a stored one).
 #include "TestSupport.h"
+#include "core/Units.h"
 #include "core/Utilities.h"
 #include "gauge/CurveSegments.h"
 #include "gauge/Gauge.h"
 #include "gauge/GraphFont.h"
 #include "gauge/GraphFormat.h"
-#include "settings/IniFile.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -125,10 +125,6 @@ private slots:
 
     void init()
     {
-        Settings().UnitsTemperature = 0;
-        Settings().UnitsLenght = 0;
-        SelectTemperatureUnit(0);
-        SelectLengthUnit(0);
         QLocale::setDefault(QLocale::c());
     }
 
@@ -461,12 +457,9 @@ private slots:
         QFETCH(QStringList, pressure);
         QFETCH(QStringList, distance);
         QFETCH(QStringList, units);
-        Settings().UnitsTemperature = unitsTemperature;
-        Settings().UnitsLenght = unitsLength;
-        SelectTemperatureUnit(unitsTemperature);
-        SelectLengthUnit(unitsLength);
         QLocale::setDefault(QLocale(locale));
         TGauge gauge;
+        gauge.GraphState.Units = TUnits{unitsTemperature, unitsLength};
         gauge.SetGraphView(1, yZoom, 0, yScroll);
         render(gauge, flatRecord(50, 500, 50, 500, 50, true, true));
         const TGraphLabels &labels = gauge.GraphLabels;
@@ -767,13 +760,10 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(TGraphPointValues, values);
         QFETCH(QStringList, segments);
-        Settings().UnitsTemperature = unitsTemperature;
-        Settings().UnitsLenght = unitsLength;
-        SelectTemperatureUnit(unitsTemperature);
-        SelectLengthUnit(unitsLength);
         QLocale::setDefault(QLocale(locale));
         const TKAV kav = flatRecord(50, 500, 50, 500, 50, vacuum, press);
         TGauge gauge;
+        gauge.GraphState.Units = TUnits{unitsTemperature, unitsLength};
         render(gauge, kav);
         gauge.DrawGraphReadout(gauge.GraphBitmap, kav, values);
         QCOMPARE(segmentTexts(gauge), segments);

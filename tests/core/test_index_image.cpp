@@ -9,7 +9,6 @@
 #include "database/Database.h"
 #include "core/FileStore.h"
 #include "database/IndexShape.h"
-#include "settings/IniFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -30,7 +29,7 @@ QByteArray wholeImage(const TKAVDataBase &db)
         orgNames.Add(db.RecordOrgName(i));
     }
     QByteArray bytes = TKAVDataBase::BuildIndexList(header, orgNames, files).ToBytes();
-    if (Settings().UseEncryption) {
+    if (db.UseEncryption()) {
         QByteArray encrypted;
         CryptStream(bytes, encrypted, kCryptEncrypt);
         bytes = encrypted;
@@ -44,7 +43,6 @@ class TestIndexImage : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> FTemp;
-    bool FWasEncrypting = true;
     int FAdded = 0;
 
     QString FName = QStringLiteral("Lab");
@@ -65,7 +63,7 @@ class TestIndexImage : public QObject {
         if (cut)
             op.remove(0, 1);
         if (op == "e+" || op == "e-") {
-            Settings().UseEncryption = op == "e+";
+            db.SetUseEncryption(op == "e+");
             return TWrote::Nothing;
         }
         if (op == "r" || op == "m") {
@@ -116,7 +114,6 @@ private slots:
     {
         FTemp = std::make_unique<QTemporaryDir>();
         QVERIFY(FTemp->isValid());
-        FWasEncrypting = Settings().UseEncryption;
         FAdded = 0;
         FName = QStringLiteral("Lab");
         FileStore::CancelCutWrite();
@@ -124,7 +121,6 @@ private slots:
     void cleanup()
     {
         FileStore::CancelCutWrite();
-        Settings().UseEncryption = FWasEncrypting;
         FTemp.reset();
     }
 
@@ -162,8 +158,7 @@ private slots:
         QFETCH(bool, encrypt);
         QFETCH(QString, steps);
         QFETCH(bool, utf8AtEnd);
-        Settings().UseEncryption = encrypt;
-        TKAVDataBase db;
+        TKAVDataBase db(nullptr, encrypt);
         QVERIFY(db.OpenDB(indexPath(), TKAVDataBase::TOpenMode::Create));
         for (const QString &op : steps.split(u' ')) {
             const QByteArray before = TestSupport::ReadFile(indexPath());

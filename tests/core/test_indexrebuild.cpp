@@ -13,7 +13,7 @@
 #include "core/FileStore.h"
 #include "database/IndexRebuild.h"
 #include "processdata/ProcessData.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The settings store: defaults, round trip, tolerant reading, window
 // placement on the desktop, the locale override and the document names.
 #include "PrivateSettings.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,7 +11,6 @@
 #include "processdata/ProcessData.h"
 #include "processdata/ProcessHeaderExtent.h"
 #include "search/SearchRun.h"
-#include "settings/IniFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -76,9 +75,8 @@ class TestRecordHeader : public QObject {
     void storeRecord(TKAVDataBase &db, const QString &name, const TLineList &record, bool encrypted)
     {
         QVERIFY(db.OpenDB(indexPath(name), TKAVDataBase::TOpenMode::Create));
-        Settings().UseEncryption = encrypted;
+        db.SetUseEncryption(encrypted);
         QCOMPARE(db.Add(record, "source.txt"), 0);
-        Settings().UseEncryption = false;
     }
 
 private slots:

@@ -4,7 +4,6 @@
 #include "core/LineList.h"
 #include "database/Database.h"
 #include "processdata/ProcessData.h"
-#include "settings/IniFile.h"
 
 #include <QFileInfo>
 #include <QImage>

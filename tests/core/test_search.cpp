@@ -6,7 +6,6 @@
 #include "database/Database.h"
 #include "processdata/ProcessData.h"
 #include "search/SearchCriteria.h"
-#include "settings/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,12 +79,11 @@ private slots:
         TKAVDataBase db;
         QVERIFY(db.OpenDB(FIndex, TKAVDataBase::TOpenMode::Create));
         for (int i = 0; i < records().size(); ++i) {
-            Settings().UseEncryption = i % 2 == 1;
+            db.SetUseEncryption(i % 2 == 1);
             TLineList lines;
             WriteProcessData(lines, records()[i]);
             QCOMPARE(db.Add(lines, "f.txt"), i);
         }
-        Settings().UseEncryption = false;
     }
 
     void criteria_data()
@@ -296,7 +294,7 @@ private slots:
     {
         const QString copy = FTemp.path() + "/Kopie";
         QVERIFY(QDir().mkpath(copy));
-        TKAVDataBase db;
+        TKAVDataBase db(nullptr, false);
         QVERIFY(db.OpenDB(copy + "/Kopie.dat", TKAVDataBase::TOpenMode::Create));
         for (int i = 0; i < 3; ++i) {
             TLineList lines;

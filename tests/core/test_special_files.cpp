@@ -7,7 +7,6 @@
 #include "core/ResourceStrings.h"
 #include "database/Database.h"
 #include "core/FileStore.h"
-#include "settings/IniFile.h"
 #include "FurnaceFileGenerator.h"
 
 #include <QDir>
@@ -88,7 +87,6 @@ private slots:
     {
         FTemp = new QTemporaryDir;
         QVERIFY(FTemp->isValid());
-        Settings().UseEncryption = true;
     }
     void cleanup()
     {

@@ -1,17 +1,12 @@
-// The shared helpers: path splitting, record-file names, unit texts and the
-// display conversions.
+// The shared helpers: path splitting, record-file names and rounding.
 #include "core/DebugChannel.h"
 #include "core/ResourceStrings.h"
 #include "core/Utilities.h"
-#include "settings/IniFile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLocale>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
-#include <climits>
 
 namespace {
 
@@ -33,9 +28,6 @@ class TestUtilities : public QObject {
 private slots:
     void cleanup()
     {
-        Settings() = TSettings{};
-        SelectTemperatureUnit(0);
-        SelectLengthUnit(0);
         ResetStringTable();
     }
 
@@ -172,67 +164,6 @@ private slots:
         QVERIFY(longer.size() > name.size());
     }
 
-    void unitTexts_data()
-    {
-        QTest::addColumn<int>("setting");
-        QTest::addColumn<QString>("temperature");
-        QTest::addColumn<QString>("length");
-        QTest::newRow("0") << 0 << QStringLiteral("\u00b0C") << QStringLiteral("mm");
-        QTest::newRow("1") << 1 << QStringLiteral("\u00b0F") << QStringLiteral("in");
-        QTest::newRow("2") << 2 << QStringLiteral("\u00b0C") << QStringLiteral("mm");
-        QTest::newRow("-1") << -1 << QStringLiteral("\u00b0C") << QStringLiteral("mm");
-    }
-    void unitTexts()
-    {
-        QFETCH(int, setting);
-        QFETCH(QString, temperature);
-        QFETCH(QString, length);
-        SelectTemperatureUnit(setting);
-        SelectLengthUnit(setting);
-        QCOMPARE(TemperatureUnitText(), temperature);
-        QCOMPARE(LengthUnitText(), length);
-    }
-
-    void unitTextsFollowTheLanguage()
-    {
-        QTemporaryDir folder;
-        QFile module(folder.filePath(LanguageModuleFileName(QStringLiteral("ENU"))));
-        QVERIFY(module.open(QIODevice::WriteOnly));
-        module.write("65096=deg F\n65099=inch\n");
-        module.close();
-        QVERIFY(LoadLanguageModule(folder.path(), QStringLiteral("ENU")));
-        SelectTemperatureUnit(1);
-        SelectLengthUnit(1);
-        QCOMPARE(TemperatureUnitText(), QStringLiteral("deg F"));
-        QCOMPARE(LengthUnitText(), QStringLiteral("inch"));
-    }
-
-    void displayTemperature_data()
-    {
-        QTest::addColumn<int>("units");
-        QTest::addColumn<int>("celsius");
-        QTest::addColumn<int>("shown");
-        QTest::newRow("freezing") << 1 << 0 << 32;
-        QTest::newRow("boiling") << 1 << 100 << 212;
-        QTest::newRow("98.6 rounds up") << 1 << 37 << 99;
-        QTest::newRow("same in both") << 1 << -40 << -40;
-        QTest::newRow("-0.4 rounds to 0") << 1 << -18 << 0;
-        QTest::newRow("-27.4") << 1 << -33 << -27;
-        QTest::newRow("firing") << 1 << 930 << 1706;
-        QTest::newRow("largest clamps") << 1 << INT_MAX << INT_MAX;
-        QTest::newRow("smallest clamps") << 1 << INT_MIN << INT_MIN;
-        QTest::newRow("celsius unchanged") << 0 << 37 << 37;
-        QTest::newRow("any other setting is celsius") << 2 << 37 << 37;
-    }
-    void displayTemperature()
-    {
-        QFETCH(int, units);
-        QFETCH(int, celsius);
-        QFETCH(int, shown);
-        Settings().UnitsTemperature = units;
-        QCOMPARE(DisplayTemperature(celsius), shown);
-    }
-
     void roundHalfEven_data()
     {
         QTest::addColumn<double>("value");
@@ -254,32 +185,6 @@ private slots:
         QCOMPARE(RoundHalfEven(value), rounded);
     }
 
-    void displayLength_data()
-    {
-        QTest::addColumn<int>("units");
-        QTest::addColumn<int>("value");
-        QTest::addColumn<double>("shown");
-        QTest::newRow("inch") << 1 << 254 << 10.0;
-        QTest::newRow("inch not rounded") << 1 << 1 << 1 / 25.4;
-        QTest::newRow("negative inch") << 1 << -127 << -5.0;
-        QTest::newRow("mm") << 0 << 254 << 254.0;
-        QTest::newRow("other setting is mm") << 7 << 13 << 13.0;
-    }
-    void displayLength()
-    {
-        QFETCH(int, units);
-        QFETCH(int, value);
-        QFETCH(double, shown);
-        Settings().UnitsLenght = units;
-        QCOMPARE(DisplayLength(value), shown);
-    }
-
-    void conversions()
-    {
-        QCOMPARE(CelsiusToFahrenheit(37.0), 98.6);
-        QCOMPARE(CelsiusToFahrenheit(-40.0), -40.0);
-        QCOMPARE(MillimetreToInch(25.4), 1.0);
-    }
 };
 
 int main(int argc, char *argv[])

@@ -8,7 +8,6 @@
 #include "WriteChildRecords.h"
 #include "database/Database.h"
 #include "processdata/ProcessData.h"
-#include "settings/IniFile.h"
 #include "FurnaceFileGenerator.h"
 
 #include <QDir>
@@ -121,7 +120,6 @@ private slots:
     {
         delete FTemp;
         FTemp = nullptr;
-        Settings().UseEncryption = true;
     }
 
     void injectedFault_data()
@@ -148,9 +146,8 @@ private slots:
 
         // One pristine database, copied afresh before every run.
         const QString pristine = dir() + "/pristine";
-        Settings().UseEncryption = !plain;
         {
-            TKAVDataBase setup;
+            TKAVDataBase setup(nullptr, !plain);
             QVERIFY(setup.OpenDB(pristine + "/Lab.dat", TKAVDataBase::TOpenMode::Create));
             for (int i = 0; i < kRecordsBefore; ++i)
                 QCOMPARE(setup.Add(WriteChildRecord(i), QStringLiteral("src%1.dat").arg(i)), i);

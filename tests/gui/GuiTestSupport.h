@@ -7,7 +7,7 @@
 #include "KavistoApplication.h"
 #include "Startup.h"
 #include "core/ResourceStrings.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 #include "QtWarningGuard.h"
 #include "TestSupport.h"
 

@@ -91,7 +91,6 @@ void UseLanguage(const QString &language)
 void UseUnit(int unit)
 {
     Settings().UnitsTemperature = unit;
-    SelectTemperatureUnit(unit);
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 #include "core/Utilities.h"
 #include "gauge/Gauge.h"
 #include "processdata/ProcessData.h"
-#include "settings/IniFile.h"
-#include "settings/Setup.h"
+#include "settings/SettingsStore.h"
+#include "ui/Setup.h"
 
 #include <QAction>
 #include <QDir>
@@ -415,7 +415,7 @@ private slots:
         Settings().ImportFile = QStringLiteral("/x/last.txt");
         Settings().ProgramFolder = QStringLiteral("/program/");
         TFileDialogRequest request;
-        FWindow->PrepareFileDialog(request, purpose);
+        FWindow->PrepareFileDialog(request, TFileDialogPurpose(purpose));
         QCOMPARE(request.Title, title);
         QCOMPARE(request.FileName, fileName);
         QCOMPARE(request.DefaultExt, defaultExt);
@@ -433,7 +433,7 @@ private slots:
         TestSupport::WriteFile(Path(QStringLiteral("blocker")), "x");
         Settings().DatabasePath = Path(QStringLiteral("blocker/sub/"));
         TFileDialogRequest request;
-        FWindow->PrepareFileDialog(request, 0);
+        FWindow->PrepareFileDialog(request, TFileDialogPurpose::OpenDatabase);
         QCOMPARE(FDialogs.Messages.size(), 1);
         QCOMPARE(FDialogs.Messages.first().Kind, TMessageKind::Error);
         QCOMPARE(FDialogs.Messages.first().Text,
@@ -831,7 +831,7 @@ private slots:
         Action(FWindow.get(), "mnSMenuSetupOptions")->trigger();
 
         QCOMPARE(Settings().UnitsTemperature, 1);
-        QCOMPARE(TemperatureUnitText(), QStringLiteral("°F"));
+        QCOMPARE(DisplayUnits().TemperatureText(), QStringLiteral("°F"));
         QCOMPARE(Text("lblValBurnTemperature"), QStringLiteral("1706"));
         QCOMPARE(Text("lblUnitBurnTemperature"), QStringLiteral("°F"));
         QCOMPARE(Text("lblUnitSlewRate"), QStringLiteral("°F/min"));

@@ -12,7 +12,7 @@
 #include "database/LockFileFormat.h"
 #include "database/ProcessIdentity.h"
 #include "processdata/ProcessData.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 
 #include <QAction>
 #include <QDir>

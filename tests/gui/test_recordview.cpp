@@ -63,11 +63,10 @@ public:
         frmKAVMain->show();
         QVERIFY(QTest::qWaitForWindowExposed(frmKAVMain));
     }
-    // As after the options window: the setting, the unit texts, the labels.
+    // As after the options window: the setting, then the labels.
     void SetTemperatureUnits(int units)
     {
         Settings().UnitsTemperature = units;
-        SelectTemperatureUnit(units);
         Main().UpdateUnitLabels();
     }
     ~TViewFixture() { DestroyKavistoWindows(); }

@@ -11,7 +11,7 @@
 #include "core/ResourceStrings.h"
 #include "database/LockFileFormat.h"
 #include "processdata/ProcessData.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,8 +1,8 @@
 // The options window: captions, the visible and the carried controls, and
 // the copying of the settings into the controls on show and back on hide.
 #include "QtWarningGuard.h"
-#include "settings/Setup.h"
-#include "settings/IniFile.h"
+#include "ui/Setup.h"
+#include "settings/SettingsStore.h"
 #include "TestSupport.h"
 
 #include <QButtonGroup>

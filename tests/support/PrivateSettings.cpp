@@ -1,6 +1,6 @@
 #include "PrivateSettings.h"
 
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -4,7 +4,7 @@
 #include "core/DataTypes.h"
 #include "database/Database.h"
 #include "processdata/ProcessData.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 
 namespace TestSupport {
 
@@ -23,9 +23,7 @@ TLineList FiringRecord(const QString &dateTime, const QString &jobName)
 
 bool MakeRepairDatabase(const QString &indexPath, const std::vector<TFixtureRecord> &records, bool encrypt)
 {
-    const bool before = Settings().UseEncryption;
-    Settings().UseEncryption = encrypt;
-    TKAVDataBase db;
+    TKAVDataBase db(nullptr, encrypt);
     bool ok = db.OpenDB(indexPath, TKAVDataBase::TOpenMode::Create);
     for (const TFixtureRecord &record : records) {
         if (!ok)
@@ -33,7 +31,6 @@ bool MakeRepairDatabase(const QString &indexPath, const std::vector<TFixtureReco
         db.SetNameSource([name = record.File](const auto &) { return name; });
         ok = db.Add(FiringRecord(record.DateTime, record.File), record.OrgName) >= 0;
     }
-    Settings().UseEncryption = before;
     return ok;
 }
 

@@ -11,8 +11,8 @@
 #include "Language.h"
 #include "Main.h"
 #include "Startup.h"
-#include "settings/IniFile.h"
-#include "settings/Setup.h"
+#include "settings/SettingsStore.h"
+#include "ui/Setup.h"
 
 #include <QAbstractButton>
 #include <QDir>

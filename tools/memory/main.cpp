@@ -15,7 +15,7 @@
 #include "FurnaceFileGenerator.h"
 #include "Main.h"
 #include "Startup.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 
 #include <QAction>
 #include <QApplication>

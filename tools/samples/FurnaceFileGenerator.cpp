@@ -1,6 +1,7 @@
 #include "FurnaceFileGenerator.h"
 
 #include "core/LineList.h"
+#include "processdata/StepType.h"
 
 #include <QRandomGenerator>
 #include <algorithm>
@@ -72,7 +73,7 @@ TFurnaceBehaviour behaviourOf(TFiringKind kind)
 
 bool isPressing(const TBurnProgramStep &s)
 {
-    return s.iBPS_Type == 10 || s.iBPS_Type == 13;
+    return s.iBPS_Type == StepType::Pressing || s.iBPS_Type == StepType::PostPressing;
 }
 
 QString numbers(std::initializer_list<int> values)
@@ -109,61 +110,61 @@ QList<TBurnProgramStep> FiringProgram(TFiringKind kind)
     switch (kind) {
     case TFiringKind::CeramicOneRise:
         return {
-            step(403, 450, 120, 0, 0, 0, 0),     // pre-drying at 450 °C from the 403 °C standby
-            step(450, 450, 180, 0, 50, 0, 1),    // closing
-            step(450, 450, 60, 100, 100, 0, 3),  // pre-vacuum
-            step(450, 500, 55, 0, 100, 0, 4),    // ramp at 55 °C/min ...
-            step(500, 920, 458, 100, 100, 0, 5), // ... with vacuum from 500 °C ...
-            step(920, 930, 11, 100, 100, 0, 6),  // ... to 930 °C
-            step(930, 930, 60, 100, 100, 0, 8),  // 1 min hold under vacuum
-            step(930, 700, 120, 0, 50, 0, 9),    // cooling with the lift half open
+            step(403, 450, 120, 0, 0, 0, StepType::PreDrying),     // pre-drying at 450 °C from the 403 °C standby
+            step(450, 450, 180, 0, 50, 0, StepType::PreDryingHold),    // closing
+            step(450, 450, 60, 100, 100, 0, StepType::PreVacuum),  // pre-vacuum
+            step(450, 500, 55, 0, 100, 0, StepType::RampFirst),    // ramp at 55 °C/min ...
+            step(500, 920, 458, 100, 100, 0, StepType::RampVacuum), // ... with vacuum from 500 °C ...
+            step(920, 930, 11, 100, 100, 0, StepType::RampLast),  // ... to 930 °C
+            step(930, 930, 60, 100, 100, 0, StepType::HoldVacuum),  // 1 min hold under vacuum
+            step(930, 700, 120, 0, 50, 0, StepType::Cooling),    // cooling with the lift half open
         };
     case TFiringKind::CeramicTwoRises:
         return {
-            step(403, 500, 120, 0, 0, 0, 0),
-            step(500, 500, 120, 0, 50, 0, 1),
-            step(500, 500, 60, 0, 100, 0, 2),
-            step(500, 600, 100, 0, 100, 0, 4),   // first ramp, 60 °C/min
-            step(600, 700, 100, 100, 100, 0, 5),
-            step(700, 700, 0, 100, 100, 0, 6),
-            step(700, 700, 60, 100, 100, 0, 8),  // hold at 700 °C
-            step(700, 700, 30, 0, 100, 0, 7),
-            step(700, 750, 60, 0, 100, 0, 4),    // second ramp, about 44 °C/min
-            step(750, 880, 180, 90, 100, 0, 5),
-            step(880, 900, 30, 90, 100, 0, 6),
-            step(900, 900, 45, 90, 100, 0, 8),
-            step(900, 900, 60, 90, 100, 0, 11),  // hold at 900 °C
-            step(900, 900, 20, 0, 100, 0, 12),
-            step(900, 650, 180, 0, 40, 0, 9),
+            step(403, 500, 120, 0, 0, 0, StepType::PreDrying),
+            step(500, 500, 120, 0, 50, 0, StepType::PreDryingHold),
+            step(500, 500, 60, 0, 100, 0, StepType::PreDryingHold2),
+            step(500, 600, 100, 0, 100, 0, StepType::RampFirst),   // first ramp, 60 °C/min
+            step(600, 700, 100, 100, 100, 0, StepType::RampVacuum),
+            step(700, 700, 0, 100, 100, 0, StepType::RampLast),
+            step(700, 700, 60, 100, 100, 0, StepType::HoldVacuum),  // hold at 700 °C
+            step(700, 700, 30, 0, 100, 0, StepType::Hold),
+            step(700, 750, 60, 0, 100, 0, StepType::RampFirst),    // second ramp, about 44 °C/min
+            step(750, 880, 180, 90, 100, 0, StepType::RampVacuum),
+            step(880, 900, 30, 90, 100, 0, StepType::RampLast),
+            step(900, 900, 45, 90, 100, 0, StepType::HoldVacuum),
+            step(900, 900, 60, 90, 100, 0, StepType::SecondHold),  // hold at 900 °C
+            step(900, 900, 20, 0, 100, 0, StepType::SecondHoldEnd),
+            step(900, 650, 180, 0, 40, 0, StepType::Cooling),
         };
     case TFiringKind::Press:
         return {
-            step(700, 700, 180, 0, 0, 0, 1),
-            step(700, 700, 60, 100, 0, 0, 3),
-            step(700, 800, 100, 100, 0, 0, 4),   // ramp at 60 °C/min to 920 °C
-            step(800, 900, 100, 100, 0, 0, 5),
-            step(900, 920, 20, 100, 0, 0, 6),
-            step(920, 920, 900, 100, 0, 0, 8),   // 15 min hold
-            step(920, 920, 600, 100, 0, 4500, 10), // pressing at 4.5 bar
-            step(920, 920, 120, 100, 0, 2000, 13), // post-pressing at 2 bar
-            step(920, 700, 300, 0, 0, 0, 9),
+            step(700, 700, 180, 0, 0, 0, StepType::PreDryingHold),
+            step(700, 700, 60, 100, 0, 0, StepType::PreVacuum),
+            step(700, 800, 100, 100, 0, 0, StepType::RampFirst),   // ramp at 60 °C/min to 920 °C
+            step(800, 900, 100, 100, 0, 0, StepType::RampVacuum),
+            step(900, 920, 20, 100, 0, 0, StepType::RampLast),
+            step(920, 920, 900, 100, 0, 0, StepType::HoldVacuum),   // 15 min hold
+            step(920, 920, 600, 100, 0, 4500, StepType::Pressing), // pressing at 4.5 bar
+            step(920, 920, 120, 100, 0, 2000, StepType::PostPressing), // post-pressing at 2 bar
+            step(920, 700, 300, 0, 0, 0, StepType::Cooling),
         };
     case TFiringKind::Sintering:
         break;
     }
     return {
-        step(20, 900, 2112, 0, 0, 0, 100),      // 25 °C/min
-        step(900, 900, 1800, 0, 100, 0, 102),
-        step(900, 1450, 3300, 0, 100, 0, 103),  // 10 °C/min
-        step(1450, 1450, 1800, 0, 100, 0, 105),
-        step(1450, 1530, 960, 0, 100, 0, 106),  // 5 °C/min
-        step(1530, 1530, 7200, 0, 100, 0, 108), // 2 h at 1530 °C
-        step(1530, 1200, 1800, 0, 100, 0, 109),
-        step(1200, 1200, 600, 0, 100, 0, 110),
-        step(1200, 900, 900, 0, 80, 0, 111),
-        step(900, 900, 300, 0, 80, 0, 112),
-        step(900, 400, 1800, 0, 50, 0, 113),
-        step(400, 400, 300, 0, 0, 0, 114),
+        step(20, 900, 2112, 0, 0, 0, StepType::VelkoraRamp1),      // 25 °C/min
+        step(900, 900, 1800, 0, 100, 0, StepType::VelkoraHold1),
+        step(900, 1450, 3300, 0, 100, 0, StepType::VelkoraRamp2),  // 10 °C/min
+        step(1450, 1450, 1800, 0, 100, 0, StepType::VelkoraHold2),
+        step(1450, 1530, 960, 0, 100, 0, StepType::VelkoraRamp3),  // 5 °C/min
+        step(1530, 1530, 7200, 0, 100, 0, StepType::VelkoraHold3), // 2 h at 1530 °C
+        step(1530, 1200, 1800, 0, 100, 0, StepType::VelkoraCool1),
+        step(1200, 1200, 600, 0, 100, 0, StepType::VelkoraCoolHold1),
+        step(1200, 900, 900, 0, 80, 0, StepType::VelkoraCool2),
+        step(900, 900, 300, 0, 80, 0, StepType::VelkoraCoolHold2),
+        step(900, 400, 1800, 0, 50, 0, StepType::VelkoraCool3),
+        step(400, 400, 300, 0, 0, 0, StepType::VelkoraCoolHold3),
     };
 }
 

@@ -2,7 +2,7 @@
 #include "ui_Setup.h"
 
 #include "core/ResourceStrings.h"
-#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
