@@ -10,6 +10,8 @@
 // --setpoint adds the programmed temperature as a dashed line behind the
 // measured one. --compare draws the firing of the furnace file FILE2 faded
 // on the same axes, each point where the drawn firing reaches its time.
+// An output name ending in ".svg" gives the same drawing as SVG vector
+// graphics on a plain white background.
 
 #include "CliCommand.h"
 #include "DatabaseCommandSupport.h"
@@ -20,6 +22,7 @@
 #include "database/Database.h"
 #include "gauge/Gauge.h"
 #include "processdata/ProcessData.h"
+#include "report/GraphPicture.h"
 #include "settings/IniFile.h"
 
 #include <QBuffer>
@@ -190,6 +193,15 @@ int runRender(const QStringList &args)
             line += segment.Text;
         if (!line.isEmpty())
             Cli::Print(line + QLatin1Char('\n'));
+    }
+
+    if (o.output.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        const QByteArray svg = GaugeSvg(gauge, kav, QSize(o.width, o.height));
+        if (svg.isEmpty())
+            return Cli::Failure(QStringLiteral("render: the graph could not be drawn as SVG"));
+        if (!Cli::WriteWholeFile(o.output, svg, error))
+            return Cli::Failure(error);
+        return Cli::kSuccess;
     }
 
     QByteArray png;

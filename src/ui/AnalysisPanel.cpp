@@ -1,6 +1,7 @@
 #include "AnalysisPanel.h"
 
 #include "core/ResourceStrings.h"
+#include "report/AnalysisSummaryText.h"
 #include "core/Utilities.h"
 #include "settings/IniFile.h"
 
@@ -30,10 +31,7 @@ QString Temperature(double celsius)
 // A difference of temperatures or a rate: °F steps are 9/5 of °C steps.
 QString Difference(const std::optional<double> &celsius, int decimals = 1)
 {
-    if (!celsius)
-        return QStringLiteral("---");
-    const double shown = Fahrenheit() ? *celsius * 9.0 / 5.0 : *celsius;
-    return QString::number(shown, 'f', decimals);
+    return AnalysisDifferenceText(celsius, Fahrenheit(), decimals);
 }
 
 QString KindText(TStepKind kind)
@@ -48,11 +46,7 @@ QString KindText(TStepKind kind)
 
 QString WarningText(const QString &code)
 {
-    if (code == QLatin1String("hold-deviation"))
-        return LoadResString(rszAnalysisWarnHold);
-    if (code == QLatin1String("slow-ramp"))
-        return LoadResString(rszAnalysisWarnSlowRamp);
-    return LoadResString(rszAnalysisWarnVacuum);
+    return AnalysisWarningText(code);
 }
 
 // The warnings naming a step, one per line.
@@ -99,19 +93,7 @@ void TAnalysisPanel::Show(const TFiringAnalysis &analysis)
         AddStepRow(step, analysis);
     for (const TRampAnalysis &ramp : analysis.Ramps)
         AddRampRow(ramp, analysis);
-    if (analysis.Steps.empty()) {
-        FSummary->setText(LoadResString(rszAnalysisNoProgram));
-        return;
-    }
-    const QString unit = TemperatureUnitText();
-    QString text = LoadResString(rszAnalysisSummary);
-    text.replace(text.indexOf(QLatin1String("%d")), 2, QString::number(analysis.PointsCompared));
-    for (const std::optional<double> &figure : {analysis.MaxAbsDeviation, analysis.RmsDeviation}) {
-        const qsizetype at = text.indexOf(QLatin1String("%s"));
-        if (at >= 0)
-            text.replace(at, 2, Difference(figure) + QLatin1Char(' ') + unit);
-    }
-    FSummary->setText(text);
+    FSummary->setText(AnalysisSummaryText(analysis, Fahrenheit()));
 }
 
 void TAnalysisPanel::AddStepRow(const TStepAnalysis &step, const TFiringAnalysis &analysis)

@@ -6,9 +6,8 @@
 
 #include "core/Utilities.h"
 #include "processdata/ProcessData.h"
+#include "report/ProgramValueText.h"
 #include "settings/IniFile.h"
-
-#include <QLocale>
 
 namespace {
 
@@ -25,48 +24,29 @@ bool FahrenheitSelected()
     return Settings().UnitsTemperature == 1;
 }
 
-// A rate in degrees per minute as shown: under °F the size of a degree
-// changes but a rate has no zero point to shift, so 60 °C/min is 108 °F/min.
-int DisplaySlewRate(int32_t celsiusPerMinute)
-{
-    if (!FahrenheitSelected())
-        return celsiusPerMinute;
-    return static_cast<int>(RoundHalfEven(celsiusPerMinute * 9.0 / 5.0));
-}
-
 QString TimeText(int32_t seconds)
 {
-    return FormatSeconds(seconds);
+    return ProgramTimeText(seconds);
 }
 
 QString IntegerText(int32_t value)
 {
-    return QString::asprintf("%d", value);
+    return ProgramIntegerText(value);
 }
 
-// Thousandths of a bar as bar with one decimal, with the user's decimal separator.
 QString PressureText(int32_t thousandths)
 {
-    QString text = QString::asprintf("%2.1f", thousandths / 1000.0);
-    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    return text;
+    return ProgramPressureText(thousandths);
 }
 
-// A stored sintering value: shown as stored, except that under °F a text that
-// is the plain decimal form of its number is converted like the ceramic
-// values. "---" and empty texts stay as they are.
 QString VelkoraTemperature(const QString &text, int32_t number)
 {
-    if (FahrenheitSelected() && text == QString::number(number))
-        return QString::number(DisplayTemperature(number));
-    return text;
+    return SinteringTemperatureText(text, number, FahrenheitSelected());
 }
 
 QString VelkoraSlewRate(const QString &text, int32_t number)
 {
-    if (FahrenheitSelected() && text == QString::number(number))
-        return QString::number(DisplaySlewRate(number));
-    return text;
+    return SinteringSlewRateText(text, number, FahrenheitSelected());
 }
 
 // Lets the rows of a column panel follow its width: fields and captions span
@@ -109,12 +89,12 @@ int UnitColumnWidth(const QWidget *panel)
 
 QString TfrmKAVMain::TemperatureText(int32_t celsius) const
 {
-    return QString::asprintf("%d", DisplayTemperature(celsius));
+    return ProgramTemperatureText(celsius, FahrenheitSelected());
 }
 
 QString TfrmKAVMain::SlewRateText(int32_t celsiusPerMinute) const
 {
-    return QString::asprintf("%d", DisplaySlewRate(celsiusPerMinute));
+    return QString::number(ProgramSlewRate(celsiusPerMinute, FahrenheitSelected()));
 }
 
 void TfrmKAVMain::ShowProcessData(const TLineList &list, TKAV &kav)
