@@ -1,5 +1,6 @@
 // kavisto-cli report FILE OUT.pdf [--record N]... [--all] [--from DATE] [--to DATE]
 //                    [search criteria] [--language de|en|fr] [--fahrenheit] [--inch]
+//                    [--lab-name T] [--lab-address T]...
 // Writes firing reports, one A4 page per firing, into one PDF. Without an
 // option that picks records, FILE is a furnace file (or canonical text) and
 // the PDF has its one page. With --record (repeatable, counted from 0),
@@ -77,11 +78,16 @@ int runReport(const QStringList &arguments)
                                       QStringLiteral("de|en|fr"));
     const QCommandLineOption fahrenheit(QStringLiteral("fahrenheit"), QStringLiteral("Temperatures in °F."));
     const QCommandLineOption inch(QStringLiteral("inch"), QStringLiteral("Lengths in inch."));
+    const QCommandLineOption labName(QStringLiteral("lab-name"), QStringLiteral("The lab's name at the head."),
+                                     QStringLiteral("T"));
+    const QCommandLineOption labAddress(QStringLiteral("lab-address"),
+                                        QStringLiteral("A line of the lab's address at the head (repeatable)."),
+                                        QStringLiteral("T"));
     parser.addOptions({record, all, from, to});
     for (const TTextOption &option : kTextOptions)
         parser.addOption(QCommandLineOption(QString::fromLatin1(option.name),
                                             QStringLiteral("Text the field must contain."), QStringLiteral("T")));
-    parser.addOptions({caseSensitive, language, fahrenheit, inch});
+    parser.addOptions({caseSensitive, language, fahrenheit, inch, labName, labAddress});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Furnace file, canonical text or database."));
     parser.addPositionalArgument(QStringLiteral("OUT.pdf"), QStringLiteral("The PDF to write."));
     if (const auto end = Cli::ParseCommandLine(parser, name, arguments))
@@ -122,6 +128,8 @@ int runReport(const QStringList &arguments)
     TReportOptions options;
     options.Units.Fahrenheit = parser.isSet(fahrenheit);
     options.Units.Inch = parser.isSet(inch);
+    options.LabName = parser.value(labName);
+    options.LabAddress = parser.values(labAddress);
     const QString input = files[0];
     const QString output = files[1];
     const bool fromDatabase = !picked.empty() || parser.isSet(all) || anyCriterion;
@@ -167,11 +175,10 @@ int runReport(const QStringList &arguments)
         TReportSource source;
         source.Count = int(numbers.size());
         source.Read = [&](int i, TKAV &kav, QString &sourceFile, QString &readError) {
-            bool ok = false;
-            const TLineList lines = db.GetRecord(numbers[size_t(i)], &ok, &readError);
-            if (!ok)
+            QByteArray bytes;
+            if (!db.RecordBytes(numbers[size_t(i)], bytes, &readError))
                 return false;
-            ReadProcessData(lines, kav);
+            ReadProcessData(TLineList::FromBytes(bytes), kav);
             sourceFile = db.RecordOrgName(numbers[size_t(i)]);
             return true;
         };
@@ -188,5 +195,5 @@ KAVISTO_CLI_GUI_COMMAND("report",
                         "[--record N]... [--all] [--from DATE] [--to DATE] [--user T] [--material T] "
                         "[--program T] [--device-type T] [--serial T] [--order T] [--name T] [--notice T] "
                         "[--comment T] [--case-sensitive] [--language de|en|fr] [--fahrenheit] [--inch] "
-                        "FILE OUT.pdf",
+                        "[--lab-name T] [--lab-address T]... FILE OUT.pdf",
                         runReport);

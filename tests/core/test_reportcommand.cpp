@@ -65,12 +65,14 @@ private slots:
     void reportOfAFurnaceFile()
     {
         const QString pdf = path(QStringLiteral("press.pdf"));
-        const auto run = TestSupport::RunCli({"report", FFurnaceFile, pdf});
+        const auto run = TestSupport::RunCli({"report", "--lab-name", "Labor Nord", "--lab-address", "Kai 3",
+                                              "--lab-address", "", FFurnaceFile, pdf});
         QVERIFY2(run.exitCode == 0, run.err.constData());
         QCOMPARE(PdfTools::Info(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
         const QString text = PdfTools::Text(pdf);
         QVERIFY(text.contains(QLatin1String("Brennprotokoll")));
         QVERIFY(text.contains(QLatin1String("press.txt")));
+        QVERIFY(text.startsWith(QLatin1String("Labor Nord\nKai 3\n")));
     }
 
     void recordsChosen_data()
