@@ -93,7 +93,8 @@ std::optional<int> ParseOptions(const QStringList &args, TRenderOptions &o)
                                      QStringLiteral("FILE2"));
     parser.addOptions({record, size, xZoom, yZoom, xScroll, yScroll, fahrenheit, inch, mouse, setPoint, compare});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Furnace file, canonical text or database."));
-    parser.addPositionalArgument(QStringLiteral("OUT.png"), QStringLiteral("The picture to write."));
+    parser.addPositionalArgument(QStringLiteral("OUT.png"),
+                                 QStringLiteral("The picture to write; a name ending in .svg gives SVG."));
     if (const auto end = Cli::ParseCommandLine(parser, name, args))
         return end;
     auto usage = [&](const QString &message) { return Cli::CommandUsageError(parser, name, message); };
@@ -221,5 +222,5 @@ int runRender(const QStringList &args)
 
 KAVISTO_CLI_GUI_COMMAND("render",
                         "[--record N] [--size WxH] [--xzoom Z] [--yzoom Z] [--xscroll S] [--yscroll S] "
-                        "[--fahrenheit] [--inch] [--mouse X,Y] [--setpoint] [--compare FILE2] FILE OUT.png",
+                        "[--fahrenheit] [--inch] [--mouse X,Y] [--setpoint] [--compare FILE2] FILE OUT.png|OUT.svg",
                         runRender);

@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPushButton>
+#include "DBSearch.h"
 
 namespace {
 
@@ -194,6 +196,34 @@ private slots:
             QVERIFY2(pages[i].contains(sources[i]), qPrintable(sources[i]));
         // The window still shows the record it showed.
         QCOMPARE(frmKAVMain->Database().ActualRecord(), 0);
+    }
+
+    void reportsOfTheSearchResult()
+    {
+        OpenDatabase();
+        Action("mnSMenuHandleSeek")->trigger();
+        Find<QLineEdit>(frmDBSearch, QStringLiteral("edDBSearchOrderNo"))->setText(QStringLiteral("A-2"));
+        QTest::mouseClick(Find<QPushButton>(frmDBSearch, QStringLiteral("btnDBSearchContinue")), Qt::LeftButton);
+        QCOMPARE(frmKAVMain->Database().ActualRecord(), 2);
+        // The search result is offered and chosen at first.
+        FDialogs->FormAnswers.push_back([](QList<TFormField> &) { return true; });
+        const QString pdf = Path(QStringLiteral("found.pdf"));
+        FDialogs->SaveAnswers.push_back({pdf, false});
+        Action("mnSMenuReportsPdf")->trigger();
+        QVERIFY(FDialogs->Messages.empty());
+        QVERIFY(FDialogs->Forms.at(0).back().Enabled && FDialogs->Forms.at(0).back().Checked);
+        QCOMPARE(PdfTools::Info(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+        QVERIFY(PdfTools::Text(pdf).contains(QLatin1String("firing-2.txt")));
+    }
+
+    void cancelledSaveDialogWritesNothing()
+    {
+        OpenDatabase();
+        Action("mnSMenuReportPdf")->trigger();
+        Action("mnSMenuExportCsv")->trigger();
+        QCOMPARE(FDialogs->SaveRequests.size(), size_t(2));
+        QVERIFY(FDialogs->Messages.empty());
+        QCOMPARE(QDir(Path(QString())).entryList(QDir::Files), QStringList());
     }
 
     void csvFollowsTheUnitOfTheOptions()
