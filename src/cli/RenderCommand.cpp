@@ -22,8 +22,8 @@
 #include "database/Database.h"
 #include "gauge/Gauge.h"
 #include "processdata/ProcessData.h"
+#include "report/DisplayUnits.h"
 #include "report/GraphPicture.h"
-#include "settings/IniFile.h"
 
 #include <QBuffer>
 #include <QCommandLineParser>
@@ -150,11 +150,9 @@ int runRender(const QStringList &args)
     if (const auto end = ParseOptions(args, o))
         return *end;
 
-    // Display units for this drawing only; the GUI's settings are not read.
-    Settings().UnitsTemperature = o.fahrenheit ? 1 : 0;
-    Settings().UnitsLenght = o.inch ? 1 : 0;
-    SelectTemperatureUnit(Settings().UnitsTemperature);
-    SelectLengthUnit(Settings().UnitsLenght);
+    // Display units for this drawing only; the GUI's settings are not read,
+    // and the units are put back when the drawing is done.
+    const TScopedDisplayUnits units(TDisplayUnits{o.fahrenheit, o.inch});
 
     TKAV kav;
     QString error;

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "core/LineList.h"
 #include "core/ResourceStrings.h"
+#include "core/Utilities.h"
 #include "processdata/ProcessData.h"
 #include "report/FiringReportPage.h"
 #include "report/ReportPdfWriter.h"
@@ -230,20 +231,39 @@ private slots:
         QCOMPARE(ProposedReportFileName(kav), proposed);
     }
 
+    void unitsOfTheOptionsStayAsTheyWere_data()
+    {
+        QTest::addColumn<int>("optionUnit");
+        QTest::addColumn<bool>("reportFahrenheit");
+        QTest::addColumn<QString>("expected");
+        // 930 °C is 1706 °F.
+        QTest::newRow("options °C, report °F") << 0 << true << "1706";
+        QTest::newRow("options °F, report °C") << 1 << false << "930";
+    }
     void unitsOfTheOptionsStayAsTheyWere()
     {
-        Settings().UnitsTemperature = 0;
+        QFETCH(int, optionUnit);
+        QFETCH(bool, reportFahrenheit);
+        QFETCH(QString, expected);
+        Settings().UnitsTemperature = optionUnit;
+        Settings().UnitsLenght = optionUnit;
+        SelectTemperatureUnit(optionUnit);
+        const QString unitText = TemperatureUnitText();
         TReportOptions options;
-        options.Units.Fahrenheit = true;
-        options.Units.Inch = true;
-        const QString pdf = path(QStringLiteral("fahrenheit.pdf"));
+        options.Units.Fahrenheit = reportFahrenheit;
+        options.Units.Inch = reportFahrenheit;
+        const QString pdf = path(QStringLiteral("units.pdf"));
         QString error;
         QCOMPARE(WriteFiringReportPdf(pdf, sourceOf({generated(TFiringKind::CeramicOneRise)}), options, {}, error),
                  TReportResult::Written);
-        // 930 °C is 1706 °F.
-        QVERIFY(PdfTools::Text(pdf).contains(QLatin1String("1706")));
-        QCOMPARE(Settings().UnitsTemperature, 0);
-        QCOMPARE(Settings().UnitsLenght, 0);
+        const QString text = PdfTools::Text(pdf);
+        QVERIFY(text.contains(expected));
+        QVERIFY(text.contains(reportFahrenheit ? QStringLiteral("°F") : QStringLiteral("°C")));
+        QCOMPARE(Settings().UnitsTemperature, optionUnit);
+        QCOMPARE(Settings().UnitsLenght, optionUnit);
+        QCOMPARE(TemperatureUnitText(), unitText);
+        Settings().UnitsTemperature = Settings().UnitsLenght = 0;
+        SelectTemperatureUnit(0);
     }
 };
 
