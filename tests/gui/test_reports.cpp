@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QPushButton>
 #include "DBSearch.h"
 
@@ -214,6 +216,26 @@ private slots:
         QVERIFY(FDialogs->Forms.at(0).back().Enabled && FDialogs->Forms.at(0).back().Checked);
         QCOMPARE(PdfTools::Info(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
         QVERIFY(PdfTools::Text(pdf).contains(QLatin1String("firing-2.txt")));
+    }
+
+    void cancelInTheProgressLeavesNoFile()
+    {
+        OpenDatabase();
+        FDialogs->FormAnswers.push_back([](QList<TFormField> &) { return true; });
+        const QString pdf = Path(QStringLiteral("cancelled.pdf"));
+        FDialogs->SaveAnswers.push_back({pdf, false});
+        // The user presses Cancel as soon as the progress shows.
+        bool pressed = false;
+        QTimer::singleShot(0, frmKAVMain, [&] {
+            if (auto *progress = frmKAVMain->findChild<QProgressDialog *>(QStringLiteral("dlgReportProgress"))) {
+                progress->cancel();
+                pressed = true;
+            }
+        });
+        Action("mnSMenuReportsPdf")->trigger();
+        QVERIFY(pressed);
+        QVERIFY(FDialogs->Messages.empty());
+        QCOMPARE(QDir(Path(QString())).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void cancelledSaveDialogWritesNothing()
