@@ -15,7 +15,7 @@ packages=(
   gcc g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-pdf-dev qt6-qpa-plugins libgl-dev
   libssl-dev openssl libbenchmark-dev libqt6sql6-sqlite
-  fonts-dejavu-core qt6-translations-l10n
+  fonts-dejavu-core qt6-translations-l10n poppler-utils
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -10,6 +10,8 @@
 // --setpoint adds the programmed temperature as a dashed line behind the
 // measured one. --compare draws the firing of the furnace file FILE2 faded
 // on the same axes, each point where the drawn firing reaches its time.
+// An output name ending in ".svg" gives the same drawing as SVG vector
+// graphics on a plain white background.
 
 #include "CliCommand.h"
 #include "DatabaseCommandSupport.h"
@@ -20,6 +22,7 @@
 #include "database/Database.h"
 #include "gauge/Gauge.h"
 #include "processdata/ProcessData.h"
+#include "report/GraphPicture.h"
 
 #include <QBuffer>
 #include <QCommandLineParser>
@@ -89,7 +92,8 @@ std::optional<int> ParseOptions(const QStringList &args, TRenderOptions &o)
                                      QStringLiteral("FILE2"));
     parser.addOptions({record, size, xZoom, yZoom, xScroll, yScroll, fahrenheit, inch, mouse, setPoint, compare});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Furnace file, canonical text or database."));
-    parser.addPositionalArgument(QStringLiteral("OUT.png"), QStringLiteral("The picture to write."));
+    parser.addPositionalArgument(QStringLiteral("OUT.png"),
+                                 QStringLiteral("The picture to write; a name ending in .svg gives SVG."));
     if (const auto end = Cli::ParseCommandLine(parser, name, args))
         return end;
     auto usage = [&](const QString &message) { return Cli::CommandUsageError(parser, name, message); };
@@ -188,6 +192,15 @@ int runRender(const QStringList &args)
             Cli::Print(line + QLatin1Char('\n'));
     }
 
+    if (o.output.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        const QByteArray svg = GaugeSvg(gauge, kav, QSize(o.width, o.height));
+        if (svg.isEmpty())
+            return Cli::Failure(QStringLiteral("render: the graph could not be drawn as SVG"));
+        if (!Cli::WriteWholeFile(o.output, svg, error))
+            return Cli::Failure(error);
+        return Cli::kSuccess;
+    }
+
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -205,5 +218,5 @@ int runRender(const QStringList &args)
 
 KAVISTO_CLI_GUI_COMMAND("render",
                         "[--record N] [--size WxH] [--xzoom Z] [--yzoom Z] [--xscroll S] [--yscroll S] "
-                        "[--fahrenheit] [--inch] [--mouse X,Y] [--setpoint] [--compare FILE2] FILE OUT.png",
+                        "[--fahrenheit] [--inch] [--mouse X,Y] [--setpoint] [--compare FILE2] FILE OUT.png|OUT.svg",
                         runRender);

@@ -51,6 +51,10 @@ struct TSettings {
     double AnalysisHoldDeviation = 5;
     double AnalysisSlowRampPercent = 90;
     double AnalysisVacuumShortfall = 5;
+    // The head of the firing reports: the lab's name and its address, one
+    // line per address line.
+    QString LabName;
+    QString LabAddress;
 
     // DBSearch: the search window's last criteria
     QString DBSearchUser;

@@ -418,6 +418,8 @@ void LoadSettings(const QRect &virtualDesktop, const QString &programPath)
     read.Number(QStringLiteral("Options/AnalysisHoldDeviation"), settings.AnalysisHoldDeviation);
     read.Number(QStringLiteral("Options/AnalysisSlowRampPercent"), settings.AnalysisSlowRampPercent);
     read.Number(QStringLiteral("Options/AnalysisVacuumShortfall"), settings.AnalysisVacuumShortfall);
+    read.Text(QStringLiteral("Options/LabName"), settings.LabName);
+    read.Text(QStringLiteral("Options/LabAddress"), settings.LabAddress);
 }
 
 bool SaveSettings()
@@ -452,6 +454,8 @@ bool SaveSettings()
     write.Number(QStringLiteral("Options/AnalysisHoldDeviation"), settings.AnalysisHoldDeviation);
     write.Number(QStringLiteral("Options/AnalysisSlowRampPercent"), settings.AnalysisSlowRampPercent);
     write.Number(QStringLiteral("Options/AnalysisVacuumShortfall"), settings.AnalysisVacuumShortfall);
+    write.Text(QStringLiteral("Options/LabName"), settings.LabName);
+    write.Text(QStringLiteral("Options/LabAddress"), settings.LabAddress);
     store->sync();
     return store->status() == QSettings::NoError;
 }

@@ -2,6 +2,7 @@
 
 #include "core/ResourceStrings.h"
 #include "core/Units.h"
+#include "report/AnalysisSummaryText.h"
 #include "settings/SettingsStore.h"
 
 #include <QHeaderView>
@@ -24,9 +25,7 @@ QString Temperature(double celsius)
 // A difference of temperatures or a rate: °F steps are 9/5 of °C steps.
 QString Difference(const std::optional<double> &celsius, int decimals = 1)
 {
-    if (!celsius)
-        return QStringLiteral("---");
-    return QString::number(DisplayUnits().DisplayTemperatureStep(*celsius), 'f', decimals);
+    return AnalysisDifferenceText(celsius, DisplayUnits(), decimals);
 }
 
 QString KindText(TStepKind kind)
@@ -41,11 +40,7 @@ QString KindText(TStepKind kind)
 
 QString WarningText(const QString &code)
 {
-    if (code == QLatin1String("hold-deviation"))
-        return LoadResString(rszAnalysisWarnHold);
-    if (code == QLatin1String("slow-ramp"))
-        return LoadResString(rszAnalysisWarnSlowRamp);
-    return LoadResString(rszAnalysisWarnVacuum);
+    return AnalysisWarningText(code);
 }
 
 // The warnings naming a step, one per line.
@@ -92,19 +87,7 @@ void TAnalysisPanel::Show(const TFiringAnalysis &analysis)
         AddStepRow(step, analysis);
     for (const TRampAnalysis &ramp : analysis.Ramps)
         AddRampRow(ramp, analysis);
-    if (analysis.Steps.empty()) {
-        FSummary->setText(LoadResString(rszAnalysisNoProgram));
-        return;
-    }
-    const QString unit = DisplayUnits().TemperatureText();
-    QString text = LoadResString(rszAnalysisSummary);
-    text.replace(text.indexOf(QLatin1String("%d")), 2, QString::number(analysis.PointsCompared));
-    for (const std::optional<double> &figure : {analysis.MaxAbsDeviation, analysis.RmsDeviation}) {
-        const qsizetype at = text.indexOf(QLatin1String("%s"));
-        if (at >= 0)
-            text.replace(at, 2, Difference(figure) + QLatin1Char(' ') + unit);
-    }
-    FSummary->setText(text);
+    FSummary->setText(AnalysisSummaryText(analysis, DisplayUnits()));
 }
 
 void TAnalysisPanel::AddStepRow(const TStepAnalysis &step, const TFiringAnalysis &analysis)

@@ -2,7 +2,13 @@
 
 #include "core/ResourceStrings.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -128,6 +134,88 @@ public:
 TDialogService *InstalledService = nullptr;
 
 } // namespace
+
+QString TDialogService::SaveFile(QWidget *parent, const TFileDialogRequest &request, const QString &optionText,
+                                 bool *option)
+{
+    QFileDialog dialog(parent, request.Title, request.InitialDir);
+    // Qt's own dialog: a platform dialog would not take the check box.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(FileDialogNameFilters(request.Filter));
+    QString suffix = request.DefaultExt;
+    suffix.remove(QLatin1Char('*')).remove(QLatin1Char('.'));
+    dialog.setDefaultSuffix(suffix);
+    dialog.selectFile(request.FileName);
+    QCheckBox *box = nullptr;
+    if (!optionText.isEmpty() && option) {
+        box = new QCheckBox(optionText, &dialog);
+        box->setObjectName(QStringLiteral("cbSaveOption"));
+        box->setChecked(*option);
+        if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
+            grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+        else if (dialog.layout())
+            dialog.layout()->addWidget(box);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    if (box)
+        *option = box->isChecked();
+    return dialog.selectedFiles().constFirst();
+}
+
+bool TDialogService::Form(QWidget *parent, const QString &title, QList<TFormField> &fields)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+    QList<QWidget *> controls;
+    for (const TFormField &field : fields) {
+        QWidget *control = nullptr;
+        switch (field.Kind) {
+        case TFormField::TKind::Check: {
+            auto *box = new QCheckBox(field.Label, &dialog);
+            box->setChecked(field.Checked);
+            form->addRow(box);
+            control = box;
+            break;
+        }
+        case TFormField::TKind::Radio: {
+            auto *radio = new QRadioButton(field.Label, &dialog);
+            radio->setChecked(field.Checked);
+            form->addRow(radio);
+            control = radio;
+            break;
+        }
+        case TFormField::TKind::Text: {
+            auto *edit = new QLineEdit(field.Text, &dialog);
+            form->addRow(field.Label, edit);
+            control = edit;
+            break;
+        }
+        }
+        control->setObjectName(field.ObjectName);
+        control->setEnabled(field.Enabled);
+        controls << control;
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Cancel)->setText(MessageBoxTexts().Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (auto *button = qobject_cast<QAbstractButton *>(controls[i]))
+            fields[i].Checked = button->isChecked();
+        else if (auto *edit = qobject_cast<QLineEdit *>(controls[i]))
+            fields[i].Text = edit->text();
+    }
+    return true;
+}
 
 TDialogService &Dialogs()
 {

@@ -5,6 +5,7 @@
 // questions and answers them from a script.
 
 #include <QFlags>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,18 @@ struct TFileDialogRequest {
     bool MultiSelect = false;
 };
 
+// One field of a small form: a check box, a radio button (the radio
+// buttons of a form exclude each other) or a line of text.
+struct TFormField {
+    enum class TKind { Check, Radio, Text };
+    TKind Kind = TKind::Text;
+    QString ObjectName;
+    QString Label;
+    bool Checked = false; // check boxes and radio buttons
+    bool Enabled = true;
+    QString Text;         // text fields
+};
+
 class TDialogService {
 public:
     virtual ~TDialogService() = default;
@@ -53,6 +66,14 @@ public:
     // True when the user confirmed; the printer carries the choices.
     virtual bool Print(QWidget *parent, QPrinter &printer) = 0;
     virtual bool PrinterSetup(QWidget *parent, QPrinter &printer) = 0;
+    // A save dialog; the chosen file, empty when cancelled. With an option
+    // text a check box of that text stands under the dialog, and *option
+    // carries its state in and out. The Qt dialogs unless overridden.
+    virtual QString SaveFile(QWidget *parent, const TFileDialogRequest &request, const QString &optionText = {},
+                             bool *option = nullptr);
+    // A small modal form with OK and Cancel; true when accepted, the fields
+    // then hold what the user chose. The Qt dialogs unless overridden.
+    virtual bool Form(QWidget *parent, const QString &title, QList<TFormField> &fields);
 };
 
 // The service in use; the Qt dialogs unless a test installed another one.

@@ -20,6 +20,19 @@ QStringList LanguageModuleFolders(const QString &programPath)
     return {programFolder, QDir::cleanPath(programFolder + QStringLiteral("/") + QStringLiteral(KAVISTO_DATA_FROM_BIN))};
 }
 
+namespace {
+QString &LanguageInUse()
+{
+    static QString code = QStringLiteral("de-DE");
+    return code;
+}
+} // namespace
+
+QString InterfaceLanguageInUse()
+{
+    return LanguageInUse();
+}
+
 QString LoadInterfaceLanguage(const QString &programPath, const QStringList &folders)
 {
     ResetStringTable();
@@ -33,6 +46,7 @@ QString LoadInterfaceLanguage(const QString &programPath, const QStringList &fol
             }
         }
     }
+    LanguageInUse() = inUse;
     SelectMessageBoxLanguage(inUse);
     SelectQtDialogLanguage(inUse);
     return inUse;

@@ -17,6 +17,9 @@ QStringList LanguageModuleFolders(const QString &programPath);
 // leaves everything German. Returns the code of the language now in use
 // ("de-DE" for German).
 QString LoadInterfaceLanguage(const QString &programPath, const QStringList &folders);
+// The code LoadInterfaceLanguage settled on ("de-DE", "ENU", "FRA");
+// "de-DE" before it ran.
+QString InterfaceLanguageInUse();
 
 // Sets the message-box titles and button texts for a language code; any code
 // other than "ENU" and "FRA" gives the German texts.

@@ -94,6 +94,7 @@ void TfrmKAVMain::FormCreate()
     LoadSettings(VirtualDesktop(), programPath);
     SetUpAnalysis();
     SetUpComparison();
+    SetUpReports();
     FVersion = GetVersionText(programPath);
     Settings().Ver = FVersion;
     PlaceWindow(Settings().MainLeft, Settings().MainTop, Settings().MainWidth, Settings().MainHeight);

@@ -141,6 +141,13 @@ public slots:
     bool CompareWithFile(const QString &fileName);
     void CompareOff();
 
+    // Documents of the records (MainReports.cpp).
+    void ReportPdfClick();
+    void ReportPrintClick();
+    void ReportsPdfClick();
+    void ExportCsvClick();
+    void GraphImageClick();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -222,6 +229,13 @@ private:
     void CompareWith(const TKAV &compared, const QString &name);
     void MapComparison(const TKAV &shown);
 
+    void SetUpReports();
+    // The record on screen with the edits not yet written back.
+    TKAV RecordForDocuments() const;
+    QString ShownSourceFile() const;
+    // The save dialog for a document; remembers the folder.
+    QString AskSaveFile(int filter, const QString &proposed, const QString &optionText = {}, bool *option = nullptr);
+
     Ui::TfrmKAVMain *ui;
     QMenu *FRecentMenu = nullptr;
     TDragData FDragData;
@@ -260,6 +274,10 @@ private:
     QSize FFrameExtra{0, 0}; // outer frame minus client size, once known
     bool FFrameLearned = false;
 };
+
+// A memo's lines as a list: an empty memo has none, a final line break
+// does not start another line.
+QStringList MemoLines(const QString &text);
 
 // The one main window of the program; null before it is created.
 extern TfrmKAVMain *frmKAVMain;

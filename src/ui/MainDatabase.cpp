@@ -37,6 +37,8 @@ void ShowErrorBox(QWidget *parent, const QString &text)
     Dialogs().Message(parent, TMessageKind::Error, text, TMessageButton::Ok, TMessageButton::Ok);
 }
 
+} // namespace
+
 // A memo's lines as a list: an empty memo has none, a final line break
 // does not start another line.
 QStringList MemoLines(const QString &text)
@@ -48,8 +50,6 @@ QStringList MemoLines(const QString &text)
         lines.removeLast();
     return lines;
 }
-
-} // namespace
 
 void TfrmKAVMain::ConnectDatabaseEvents()
 {

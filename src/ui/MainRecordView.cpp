@@ -6,9 +6,8 @@
 
 #include "core/Utilities.h"
 #include "processdata/ProcessData.h"
+#include "report/ProgramValueText.h"
 #include "settings/SettingsStore.h"
-
-#include <QLocale>
 
 namespace {
 
@@ -20,44 +19,29 @@ constexpr int kPanelTop = 2;
 constexpr int kVelkoraLeft = 4;
 constexpr int kVelkoraWidth = 286;
 
-bool FahrenheitSelected()
-{
-    return DisplayUnits().Fahrenheit();
-}
-
 QString TimeText(int32_t seconds)
 {
-    return FormatSeconds(seconds);
+    return ProgramTimeText(seconds);
 }
 
 QString IntegerText(int32_t value)
 {
-    return QString::asprintf("%d", value);
+    return ProgramIntegerText(value);
 }
 
-// Thousandths of a bar as bar with one decimal, with the user's decimal separator.
 QString PressureText(int32_t thousandths)
 {
-    QString text = QString::asprintf("%2.1f", thousandths / 1000.0);
-    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    return text;
+    return ProgramPressureText(thousandths);
 }
 
-// A stored sintering value: shown as stored, except that under °F a text that
-// is the plain decimal form of its number is converted like the ceramic
-// values. "---" and empty texts stay as they are.
 QString VelkoraTemperature(const QString &text, int32_t number)
 {
-    if (FahrenheitSelected() && text == QString::number(number))
-        return QString::number(DisplayUnits().DisplayTemperature(number));
-    return text;
+    return SinteringTemperatureText(text, number, DisplayUnits());
 }
 
 QString VelkoraSlewRate(const QString &text, int32_t number)
 {
-    if (FahrenheitSelected() && text == QString::number(number))
-        return QString::number(DisplayUnits().DisplaySlewRate(number));
-    return text;
+    return SinteringSlewRateText(text, number, DisplayUnits());
 }
 
 // Lets the rows of a column panel follow its width: fields and captions span
@@ -100,12 +84,12 @@ int UnitColumnWidth(const QWidget *panel)
 
 QString TfrmKAVMain::TemperatureText(int32_t celsius) const
 {
-    return QString::asprintf("%d", DisplayUnits().DisplayTemperature(celsius));
+    return ProgramTemperatureText(celsius, DisplayUnits());
 }
 
 QString TfrmKAVMain::SlewRateText(int32_t celsiusPerMinute) const
 {
-    return QString::asprintf("%d", DisplayUnits().DisplaySlewRate(celsiusPerMinute));
+    return QString::number(ProgramSlewRate(celsiusPerMinute, DisplayUnits()));
 }
 
 void TfrmKAVMain::ShowProcessData(const TLineList &list, TKAV &kav)

@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -111,6 +113,7 @@ void TfrmSetup::BuildTabsAndButtons()
     startLayout->addStretch(1);
     FTabs->addTab(start, LoadResString(rszSetupTabStart));
     FTabs->addTab(BuildAnalysisTab(), LoadResString(rszSetupTabAnalysis));
+    FTabs->addTab(BuildReportTab(), LoadResString(rszReportTitle));
 
     FCancel = new QPushButton(LoadResString(rszButtonCancel), this);
     FCancel->setObjectName(QStringLiteral("btnCancel"));
@@ -146,6 +149,23 @@ QWidget *TfrmSetup::BuildAnalysisTab()
     FHoldDeviation = addLimit("sbHoldDeviation", rszSetupHoldDeviation, 200);
     FSlowRampPercent = addLimit("sbSlowRampPercent", rszSetupSlowRamp, 100);
     FVacuumShortfall = addLimit("sbVacuumShortfall", rszSetupVacuumShortfall, 100);
+    return tab;
+}
+
+QWidget *TfrmSetup::BuildReportTab()
+{
+    auto *tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tabReport"));
+    auto *form = new QFormLayout(tab);
+    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    FLabName = new QLineEdit(tab);
+    FLabName->setObjectName(QStringLiteral("edLabName"));
+    form->addRow(LoadResString(rszSetupLabName), FLabName);
+    FLabAddress = new QPlainTextEdit(tab);
+    FLabAddress->setObjectName(QStringLiteral("memoLabAddress"));
+    FLabAddress->setTabChangesFocus(true);
+    FLabAddress->setFixedHeight(FLabAddress->fontMetrics().lineSpacing() * 4 + 12);
+    form->addRow(LoadResString(rszSetupLabAddress), FLabAddress);
     return tab;
 }
 
@@ -224,6 +244,8 @@ void TfrmSetup::FormShow()
     FHoldDeviation->setValue(settings.AnalysisHoldDeviation);
     FSlowRampPercent->setValue(settings.AnalysisSlowRampPercent);
     FVacuumShortfall->setValue(settings.AnalysisVacuumShortfall);
+    FLabName->setText(settings.LabName);
+    FLabAddress->setPlainText(settings.LabAddress);
 }
 
 void TfrmSetup::FormHide()
@@ -244,4 +266,6 @@ void TfrmSetup::FormHide()
     settings.AnalysisHoldDeviation = FHoldDeviation->value();
     settings.AnalysisSlowRampPercent = FSlowRampPercent->value();
     settings.AnalysisVacuumShortfall = FVacuumShortfall->value();
+    settings.LabName = FLabName->text();
+    settings.LabAddress = FLabAddress->toPlainText();
 }

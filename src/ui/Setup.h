@@ -10,6 +10,8 @@
 class QButtonGroup;
 class QCheckBox;
 class QDoubleSpinBox;
+class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 namespace Ui { class TfrmSetup; }
@@ -34,6 +36,7 @@ protected:
 private:
     void BuildTabsAndButtons();
     QWidget *BuildAnalysisTab();
+    QWidget *BuildReportTab();
     void Cancel();
     void FormShow();
     void FormHide();
@@ -46,6 +49,8 @@ private:
     QPushButton *FCancel = nullptr;
     QCheckBox *FOpenLastDatabase = nullptr;
     QDoubleSpinBox *FHoldDeviation = nullptr;
+    QLineEdit *FLabName = nullptr;
+    QPlainTextEdit *FLabAddress = nullptr;
     QDoubleSpinBox *FSlowRampPercent = nullptr;
     QDoubleSpinBox *FVacuumShortfall = nullptr;
     bool FCancelled = false; // closed with Abbrechen or Escape: nothing is taken over

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QWidget>
 #include <deque>
+#include <functional>
 
 struct TRecordedMessage {
     TMessageKind Kind;
@@ -55,8 +56,41 @@ public:
         FileAnswers.pop_front();
         return answer;
     }
-    bool Print(QWidget *, QPrinter &) override { return false; }
+    bool Print(QWidget *, QPrinter &printer) override { return PrintAnswer ? PrintAnswer(printer) : false; }
     bool PrinterSetup(QWidget *, QPrinter &) override { return false; }
+
+    // Answers for the next save dialogs: the file and the state of the
+    // dialog's check box; without one the dialog is cancelled.
+    std::deque<std::pair<QString, bool>> SaveAnswers;
+    std::vector<TFileDialogRequest> SaveRequests;
+    std::vector<QString> SaveOptionTexts;
+    QString SaveFile(QWidget *, const TFileDialogRequest &request, const QString &optionText, bool *option) override
+    {
+        SaveRequests.push_back(request);
+        SaveOptionTexts.push_back(optionText);
+        if (SaveAnswers.empty())
+            return {};
+        const auto [file, checked] = SaveAnswers.front();
+        SaveAnswers.pop_front();
+        if (option)
+            *option = checked;
+        return file;
+    }
+    // Answers for the next forms: each changes the fields and says whether
+    // the form is accepted; without one the form is cancelled.
+    std::deque<std::function<bool(QList<TFormField> &)>> FormAnswers;
+    std::vector<QList<TFormField>> Forms;
+    bool Form(QWidget *, const QString &, QList<TFormField> &fields) override
+    {
+        Forms.push_back(fields);
+        if (FormAnswers.empty())
+            return false;
+        const auto answer = FormAnswers.front();
+        FormAnswers.pop_front();
+        return answer(fields);
+    }
+    // Fills the printer of the print dialog; without it the dialog is cancelled.
+    std::function<bool(QPrinter &)> PrintAnswer;
 };
 
 // A fresh private settings folder for one test; German string table.
