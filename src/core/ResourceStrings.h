@@ -191,9 +191,34 @@ constexpr int rszSMenuHandleCompareOff = 65326;
 constexpr int rszCompareAsk = 65327;
 constexpr int rszCompareName = 65328;
 constexpr int rszAnalysisRamps = 65329;
+constexpr int rszMMenuEvaluation = 65330;
+constexpr int rszSMenuEvalStatistics = 65331;
+constexpr int rszTitleStatistics = 65332;
+constexpr int rszStatsGrouping = 65333;
+constexpr int rszStatsByFurnace = 65334;
+constexpr int rszStatsFigure = 65335;
+constexpr int rszStatsFigureHold = 65336;
+constexpr int rszStatsFigureRamp = 65337;
+constexpr int rszStatsFigureVacuum = 65338;
+constexpr int rszStatsFigureRms = 65339;
+constexpr int rszStatsColGroup = 65340;
+constexpr int rszStatsColCount = 65341;
+constexpr int rszStatsColWarnings = 65342;
+constexpr int rszStatsColMedian = 65343;
+constexpr int rszStatsColP10 = 65344;
+constexpr int rszStatsColP90 = 65345;
+constexpr int rszStatsColTrend = 65346;
+constexpr int rszStatsColFlag = 65347;
+constexpr int rszStatsRefresh = 65348;
+constexpr int rszStatsCancelled = 65349;
+constexpr int rszStatsUnreadable = 65350;
+constexpr int rszSetupTrendRamp = 65351;
+constexpr int rszSetupTrendHold = 65352;
+constexpr int rszSetupTrendVacuum = 65353;
+constexpr int rszStatsRecordGone = 65354;
 
 constexpr int kFirstResString = 65040;
-constexpr int kLastResString = 65329;
+constexpr int kLastResString = 65354;
 
 // The text of the number in the current table (German or the loaded module);
 // empty for a number the table does not hold.

@@ -413,6 +413,9 @@ void LoadSettings(const QRect &virtualDesktop, const QString &programPath)
     read.Number(QStringLiteral("Options/AnalysisHoldDeviation"), settings.AnalysisHoldDeviation);
     read.Number(QStringLiteral("Options/AnalysisSlowRampPercent"), settings.AnalysisSlowRampPercent);
     read.Number(QStringLiteral("Options/AnalysisVacuumShortfall"), settings.AnalysisVacuumShortfall);
+    read.Number(QStringLiteral("Options/StatsTrendRampRatio"), settings.StatsTrendRampRatio);
+    read.Number(QStringLiteral("Options/StatsTrendHoldDeviation"), settings.StatsTrendHoldDeviation);
+    read.Number(QStringLiteral("Options/StatsTrendVacuumRatio"), settings.StatsTrendVacuumRatio);
 }
 
 bool SaveSettings()
@@ -447,6 +450,9 @@ bool SaveSettings()
     write.Number(QStringLiteral("Options/AnalysisHoldDeviation"), settings.AnalysisHoldDeviation);
     write.Number(QStringLiteral("Options/AnalysisSlowRampPercent"), settings.AnalysisSlowRampPercent);
     write.Number(QStringLiteral("Options/AnalysisVacuumShortfall"), settings.AnalysisVacuumShortfall);
+    write.Number(QStringLiteral("Options/StatsTrendRampRatio"), settings.StatsTrendRampRatio);
+    write.Number(QStringLiteral("Options/StatsTrendHoldDeviation"), settings.StatsTrendHoldDeviation);
+    write.Number(QStringLiteral("Options/StatsTrendVacuumRatio"), settings.StatsTrendVacuumRatio);
     store->sync();
     return store->status() == QSettings::NoError;
 }

@@ -52,6 +52,11 @@ struct TSettings {
     double AnalysisHoldDeviation = 5;
     double AnalysisSlowRampPercent = 90;
     double AnalysisVacuumShortfall = 5;
+    // How far the newest firings of a group may stray from the group's
+    // median before the statistics flag it as drifting.
+    double StatsTrendRampRatio = 0.05;
+    double StatsTrendHoldDeviation = 3; // °C
+    double StatsTrendVacuumRatio = 0.05;
 
     // DBSearch: the search window's last criteria
     QString DBSearchUser;

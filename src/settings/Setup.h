@@ -48,6 +48,9 @@ private:
     QDoubleSpinBox *FHoldDeviation = nullptr;
     QDoubleSpinBox *FSlowRampPercent = nullptr;
     QDoubleSpinBox *FVacuumShortfall = nullptr;
+    QDoubleSpinBox *FTrendRampRatio = nullptr;
+    QDoubleSpinBox *FTrendHoldDeviation = nullptr;
+    QDoubleSpinBox *FTrendVacuumRatio = nullptr;
     bool FCancelled = false; // closed with Abbrechen or Escape: nothing is taken over
 };
 

@@ -123,6 +123,7 @@ void TfrmKAVMain::FormCreate()
     ConnectEvents();
     ConnectDatabaseEvents();
     ConnectSearchEvents();
+    ConnectStatisticsEvents();
 }
 
 void TfrmKAVMain::ConnectEvents()

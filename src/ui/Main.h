@@ -111,6 +111,10 @@ public slots:
     void RunSearch();
     void ShowFoundRecord(uint8_t ACode);
     void SearchWindowClosed();
+    // Statistics (MainStatistics.cpp): opens the statistics window; shows the
+    // record stored in the file, false when the database no longer has it.
+    void mnSMenuEvalStatisticsClick();
+    bool ShowStatisticsRecord(const QString &recordFile);
 
     void mnSMenuDBExitClick();
     void mnSSMenuSetupLangGERClick();
@@ -186,6 +190,9 @@ private:
     // Search helpers (MainSearch.cpp)
     void ConnectSearchEvents();
     void SearchRecordDeleted(int AIndex);
+
+    // Statistics helpers (MainStatistics.cpp)
+    void ConnectStatisticsEvents();
 
     // Record view helpers
     void HideProgramPanels();
