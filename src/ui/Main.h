@@ -193,6 +193,7 @@ private:
 
     // Statistics helpers (MainStatistics.cpp)
     void ConnectStatisticsEvents();
+    void StatisticsSettingsChanged();
 
     // Record view helpers
     void HideProgramPanels();

@@ -32,5 +32,6 @@ void TfrmKAVMain::mnSMenuSetupOptionsClick()
     SelectTemperatureUnit(Settings().UnitsTemperature);
     SelectLengthUnit(Settings().UnitsLenght);
     UpdateUnitLabels();
+    StatisticsSettingsChanged();
     ReadDBRecord(FKAVDatabase.ActualRecord());
 }

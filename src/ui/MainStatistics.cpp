@@ -46,3 +46,9 @@ bool TfrmKAVMain::ShowStatisticsRecord(const QString &recordFile)
     }
     return false;
 }
+
+void TfrmKAVMain::StatisticsSettingsChanged()
+{
+    if (auto *window = findChild<TfrmStatistics *>(QString(), Qt::FindDirectChildrenOnly))
+        window->SettingsChanged();
+}

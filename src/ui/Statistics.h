@@ -42,6 +42,9 @@ public:
     // Gathers the summary rows anew (nothing happens while a run is going).
     void Refresh();
     bool IsRunning() const { return FRunning; }
+    // The options changed: the drift limits and the temperature unit apply to
+    // the rows at hand at once, without reading anything again.
+    void SettingsChanged() { Regroup(); }
     // A line under the chart: unreadable records, a cancelled run and so on.
     void ShowStatus(const QString &AText);
     // The groups the table shows, by name.

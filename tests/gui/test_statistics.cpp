@@ -26,6 +26,7 @@
 #include <QTableWidget>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace {
 
@@ -130,6 +131,10 @@ private slots:
         FSettings = std::make_unique<TPrivateSettings>();
         FDialogs = std::make_unique<TScriptedDialogs>();
         Settings().UseEncryption = true;
+        const TSettings defaults;
+        Settings().StatsTrendRampRatio = defaults.StatsTrendRampRatio;
+        Settings().StatsTrendHoldDeviation = defaults.StatsTrendHoldDeviation;
+        Settings().StatsTrendVacuumRatio = defaults.StatsTrendVacuumRatio;
         FMain = std::make_unique<TfrmKAVMain>();
         QVERIFY(Db().OpenDB(FSettings->Path() + "/db/Labor.dat", TKAVDataBase::TOpenMode::Create));
         TestSupport::FillDriftDatabase(Db());
@@ -369,9 +374,9 @@ private slots:
     {
         QTest::addColumn<double>("rampLimit");
         QTest::addColumn<bool>("flagged");
-        // The newest fifth of the worn furnace lies about 0.08 below its median.
-        QTest::newRow("default 0.05") << 0.05 << true;
-        QTest::newRow("0.1") << 0.1 << false;
+        // The newest fifth of the worn furnace lies 0.08 below its median.
+        QTest::newRow("0.07") << 0.07 << true;
+        QTest::newRow("0.09") << 0.09 << false;
     }
     void driftLimitsFromTheOptionsWindowDecideTheFlag()
     {
@@ -379,14 +384,17 @@ private slots:
         QFETCH(bool, flagged);
         OpenStatistics();
         WaitForRun();
-        TfrmSetup options;
-        options.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&options));
-        Find<QDoubleSpinBox>(&options, QStringLiteral("sbTrendRampRatio"))->setValue(rampLimit);
-        QTest::mouseClick(Find<QPushButton>(&options, QStringLiteral("btnOk")), Qt::LeftButton);
+        QCOMPARE(Rows()[kWorn], qMakePair(20, true));
+        // Through the main window's options command, as a user would; the
+        // table follows without a new run.
+        QTimer::singleShot(0, this, [rampLimit] {
+            QVERIFY(frmSetup && frmSetup->isVisible());
+            Find<QDoubleSpinBox>(frmSetup, QStringLiteral("sbTrendRampRatio"))->setValue(rampLimit);
+            QTest::mouseClick(Find<QPushButton>(frmSetup, QStringLiteral("btnOk")), Qt::LeftButton);
+        });
+        M<QAction>("mnSMenuSetupOptions")->trigger();
         QCOMPARE(Settings().StatsTrendRampRatio, rampLimit);
-        QTest::mouseClick(W<QPushButton>("btnStatsRefresh"), Qt::LeftButton);
-        WaitForRun();
+        QVERIFY(!Window()->IsRunning());
         QCOMPARE(Rows()[kWorn], qMakePair(20, flagged));
         QCOMPARE(Rows()[kHealthy], qMakePair(22, false));
     }
