@@ -15,6 +15,7 @@
 #include <QTableWidgetItem>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -184,7 +185,12 @@ void TfrmStatistics::closeEvent(QCloseEvent *event)
 
 void TfrmStatistics::Refresh()
 {
-    if (FRunning || !FDatabase.IsOpen())
+    if (FRunning) {
+        // A cancelled run still winding down: the new one follows it.
+        FRefreshWanted = FCancel && FCancel->load();
+        return;
+    }
+    if (!FDatabase.IsOpen())
         return;
     const TStatsSnapshot snapshot = TakeStatsSnapshot(FDatabase);
     if (snapshot.IndexPath != FIndexPath) {
@@ -261,6 +267,10 @@ void TfrmStatistics::RunDone()
                                         ? QString()
                                         : FormatResString(rszStatsUnreadable, int(result.Errors.size())));
         Regroup();
+    }
+    if (std::exchange(FRefreshWanted, false) && isVisible()) {
+        Refresh();
+        return;
     }
     emit RunEnded();
 }

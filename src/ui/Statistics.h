@@ -39,7 +39,8 @@ public:
 
     void InitAllStrings();
 
-    // Gathers the summary rows anew (nothing happens while a run is going).
+    // Gathers the summary rows anew; while a cancelled run winds down, once
+    // it has ended.
     void Refresh();
     bool IsRunning() const { return FRunning; }
     // The options changed: the drift limits and the temperature unit apply to
@@ -90,6 +91,7 @@ private:
     QFutureWatcher<TStatsRunResult> FWatcher;
     std::shared_ptr<std::atomic<bool>> FCancel;
     bool FRunning = false;
+    bool FRefreshWanted = false;
     QStringList FRunFiles;
     QString FRunIndexPath;
 

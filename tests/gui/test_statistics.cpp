@@ -334,6 +334,25 @@ private slots:
         QVERIFY(QFileInfo(TStatsCache::CachePath(Db().IndexPath(), cache.path())).size() > 0);
     }
 
+    void reopeningDuringACancelledRunRunsAgainAfterIt()
+    {
+        OpenStatistics();
+        WaitForRun();
+        Window()->close();
+        QTemporaryDir cache;
+        TBlockedPool blocked;
+        Window()->SetCacheFolder(cache.path());
+        Window()->SetRunPool(&blocked.Pool);
+        OpenStatistics();
+        Window()->close(); // cancels
+        OpenStatistics();
+        QVERIFY(Window()->IsRunning());
+        blocked.Release();
+        WaitForRun();
+        QCOMPARE(W<QLabel>("lblStatsStatus")->text(), QString());
+        QCOMPARE(Rows()[kWorn], qMakePair(20, true));
+    }
+
     void closingTheDatabaseClosesTheWindowAndEndsItsRun()
     {
         TBlockedPool blocked;
