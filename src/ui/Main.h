@@ -5,8 +5,8 @@
 // Main.cpp (creation, first show, closing, placement), MainLanguage.cpp
 // (captions and the language menu), MainRecordView.cpp (showing a record),
 // MainGraph.cpp (graph controls), MainDatabase.cpp (database commands and
-// record navigation), MainOptions.cpp (options window) and MainAuxWindows.cpp
-// (about box and debug output).
+// record navigation), MainOptions.cpp (options window), MainStatistics.cpp
+// (statistics window) and MainAuxWindows.cpp (about box and debug output).
 
 #include "core/DataTypes.h"
 #include "core/LineList.h"

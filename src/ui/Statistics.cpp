@@ -3,83 +3,17 @@
 
 #include "DateField.h"
 #include "SettingsThresholds.h"
+#include "StatisticsFigures.h"
+#include "StatisticsTable.h"
 #include "core/ResourceStrings.h"
 #include "database/Database.h"
 #include "gauge/GraphColours.h"
 #include "search/SearchCriteria.h"
-#include "settings/IniFile.h"
 
 #include <QCloseEvent>
-#include <QHeaderView>
-#include <QLocale>
-#include <QTableWidgetItem>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <utility>
-
-namespace {
-
-enum TColumn { kColGroup, kColCount, kColWarnings, kColMedian, kColP10, kColP90, kColTrend, kColFlag, kColumns };
-
-constexpr int kSortRole = Qt::UserRole;
-constexpr int kGroupRole = Qt::UserRole + 1;
-
-// A table cell that sorts by its number, not by its text; cells without a
-// number sort before all others.
-class TSortItem final : public QTableWidgetItem {
-public:
-    using QTableWidgetItem::QTableWidgetItem;
-    bool operator<(const QTableWidgetItem &other) const override
-    {
-        const QVariant mine = data(kSortRole);
-        const QVariant theirs = other.data(kSortRole);
-        if (!mine.isValid() || !theirs.isValid())
-            return !mine.isValid() && theirs.isValid();
-        if (mine.typeId() == QMetaType::QString)
-            return QString::localeAwareCompare(mine.toString(), theirs.toString()) < 0;
-        return mine.toDouble() < theirs.toDouble();
-    }
-};
-
-QTableWidgetItem *numberItem(const QString &text, const std::optional<double> &value)
-{
-    auto *item = new TSortItem(text);
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (value)
-        item->setData(kSortRole, *value);
-    return item;
-}
-
-QTableWidgetItem *textItem(const QString &text)
-{
-    auto *item = new TSortItem(text);
-    item->setData(kSortRole, text);
-    return item;
-}
-
-int figureCaption(TStatsFigure AFigure)
-{
-    switch (AFigure) {
-    case TStatsFigure::HoldDeviation: return rszStatsFigureHold;
-    case TStatsFigure::RampRatio: return rszStatsFigureRamp;
-    case TStatsFigure::VacuumRatio: return rszStatsFigureVacuum;
-    case TStatsFigure::RmsDeviation: return rszStatsFigureRms;
-    }
-    return rszStatsFigureRms;
-}
-
-bool isTemperature(TStatsFigure AFigure)
-{
-    return AFigure == TStatsFigure::HoldDeviation || AFigure == TStatsFigure::RmsDeviation;
-}
-
-// Ratios to the thousandth, temperature differences to the tenth.
-int decimalsOf(TStatsFigure AFigure)
-{
-    return isTemperature(AFigure) ? 1 : 3;
-}
-
-} // namespace
 
 TfrmStatistics::TfrmStatistics(TKAVDataBase &ADatabase, QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -91,10 +25,6 @@ TfrmStatistics::TfrmStatistics(TKAVDataBase &ADatabase, QWidget *parent)
     FDriver.setMaxThreadCount(1);
     SetUpDateField(ui->medStatsDate_S);
     SetUpDateField(ui->medStatsDate_E);
-    ui->tblStatsGroups->setColumnCount(kColumns);
-    ui->tblStatsGroups->verticalHeader()->hide();
-    ui->tblStatsGroups->horizontalHeader()->setStretchLastSection(true);
-    ui->tblStatsGroups->sortByColumn(kColGroup, Qt::AscendingOrder);
     ui->splStats->setStretchFactor(0, 1);
     ui->splStats->setStretchFactor(1, 1);
     InitAllStrings();
@@ -147,14 +77,11 @@ void TfrmStatistics::InitAllStrings()
     const int figure = ui->cbStatsFigure->currentIndex();
     ui->cbStatsFigure->clear();
     for (TStatsFigure each : kStatsFigures)
-        ui->cbStatsFigure->addItem(LoadResString(figureCaption(each)), int(each));
+        ui->cbStatsFigure->addItem(LoadResString(StatsFigureCaption(each)), int(each));
     // The ramp ratio is the figure that shows an ageing muffle first.
     ui->cbStatsFigure->setCurrentIndex(figure >= 0 ? figure : int(TStatsFigure::RampRatio));
 
-    ui->tblStatsGroups->setHorizontalHeaderLabels(
-        {LoadResString(rszStatsColGroup), LoadResString(rszStatsColCount), LoadResString(rszStatsColWarnings),
-         LoadResString(rszStatsColMedian), LoadResString(rszStatsColP10), LoadResString(rszStatsColP90),
-         LoadResString(rszStatsColTrend), LoadResString(rszStatsColFlag)});
+    SetUpStatisticsTable(ui->tblStatsGroups);
 }
 
 TStatsGrouping TfrmStatistics::Grouping() const
@@ -290,77 +217,14 @@ void TfrmStatistics::Regroup()
     FillTable();
 }
 
-double TfrmStatistics::Shown(TStatsFigure AFigure, double AValue) const
-{
-    return isTemperature(AFigure) && Settings().UnitsTemperature == 1 ? AValue * 9 / 5 : AValue;
-}
-
-QString TfrmStatistics::ValueText(TStatsFigure AFigure, const std::optional<double> &AValue, int AExtraDecimals) const
-{
-    if (!AValue)
-        return QStringLiteral("---");
-    return QLocale().toString(Shown(AFigure, *AValue), 'f', decimalsOf(AFigure) + AExtraDecimals);
-}
-
 QString TfrmStatistics::SelectedGroup() const
 {
-    const QList<QTableWidgetItem *> selected = ui->tblStatsGroups->selectedItems();
-    for (QTableWidgetItem *item : selected)
-        if (item->column() == kColGroup)
-            return item->data(kGroupRole).toString();
-    return {};
+    return SelectedStatisticsGroup(ui->tblStatsGroups);
 }
 
 void TfrmStatistics::FillTable()
 {
-    QTableWidget *table = ui->tblStatsGroups;
-    QString keep = SelectedGroup();
-    const QSignalBlocker blocker(table);
-    table->setSortingEnabled(false);
-    table->clearContents();
-    table->setRowCount(static_cast<int>(FGroups.size()));
-    const TStatsFigure figure = Figure();
-    const QLocale locale;
-    if (keep.isEmpty() || std::none_of(FGroups.begin(), FGroups.end(), [&](auto &g) { return g.Name == keep; })) {
-        // The first drifting group is the one to look at first.
-        keep.clear();
-        for (const TStatsGroup &group : FGroups)
-            if (group.TrendFlag) {
-                keep = group.Name;
-                break;
-            }
-        if (keep.isEmpty() && !FGroups.empty())
-            keep = FGroups.front().Name;
-    }
-    for (int row = 0; row < static_cast<int>(FGroups.size()); ++row) {
-        const TStatsGroup &group = FGroups[static_cast<size_t>(row)];
-        const TStatsFigureSummary &summary = group.Figure(figure);
-        QStringList drifting;
-        for (TStatsFigure each : kStatsFigures)
-            if (group.Figure(each).TrendFlag)
-                drifting << LoadResString(figureCaption(each));
-        QTableWidgetItem *cells[kColumns] = {
-            textItem(group.Name),
-            numberItem(locale.toString(group.Count), double(group.Count)),
-            numberItem(locale.toString(group.WithWarnings), double(group.WithWarnings)),
-            numberItem(ValueText(figure, summary.Median), summary.Median),
-            numberItem(ValueText(figure, summary.P10), summary.P10),
-            numberItem(ValueText(figure, summary.P90), summary.P90),
-            numberItem(ValueText(figure, summary.SlopePer30Days, 1), summary.SlopePer30Days),
-            textItem(drifting.join(QStringLiteral(", "))),
-        };
-        cells[kColGroup]->setData(kGroupRole, group.Name);
-        for (int column = 0; column < kColumns; ++column) {
-            if (group.TrendFlag)
-                cells[column]->setBackground(kStatsFlaggedRow);
-            table->setItem(row, column, cells[column]);
-        }
-    }
-    table->setSortingEnabled(true);
-    table->resizeColumnsToContents();
-    for (int row = 0; row < table->rowCount(); ++row)
-        if (table->item(row, kColGroup)->data(kGroupRole).toString() == keep)
-            table->selectRow(row);
+    FillStatisticsTable(ui->tblStatsGroups, FGroups, Figure(), SelectedGroup());
     UpdateChart();
 }
 
@@ -378,7 +242,8 @@ QString TfrmStatistics::ReadoutOf(const TStatsRecord &ARecord) const
     if (!ARecord.JobName.isEmpty())
         parts << LoadResString(rszDataName) + QLatin1Char(' ') + ARecord.JobName;
     const TStatsFigure figure = Figure();
-    parts << LoadResString(figureCaption(figure)) + QStringLiteral(": ") + ValueText(figure, ARecord.Figure(figure));
+    parts << LoadResString(StatsFigureCaption(figure)) + QStringLiteral(": ")
+                 + StatsValueText(figure, ARecord.Figure(figure));
     return parts.join(QStringLiteral("   "));
 }
 
@@ -389,7 +254,7 @@ void TfrmStatistics::UpdateChart()
     const QColor colour = figure == TStatsFigure::VacuumRatio ? GraphColours::Vacuum : GraphColours::Temperature;
     const auto group = std::find_if(FGroups.begin(), FGroups.end(), [&](auto &g) { return g.Name == name; });
     if (group == FGroups.end()) {
-        ui->imgStatsChart->SetSeries({}, std::nullopt, std::nullopt, colour, decimalsOf(figure));
+        ui->imgStatsChart->SetSeries({}, std::nullopt, std::nullopt, colour, StatsFigureDecimals(figure));
         return;
     }
     std::vector<TStatsChartPoint> points;
@@ -403,15 +268,15 @@ void TfrmStatistics::UpdateChart()
         const QTime time = StatsTime(record.DateTimeText).value_or(QTime(0, 0));
         TStatsChartPoint point;
         point.Day = double(QDate(1970, 1, 1).daysTo(*date)) + time.msecsSinceStartOfDay() / 86400000.0;
-        point.Value = Shown(figure, *value);
+        point.Value = ShownStatsValue(figure, *value);
         point.File = FFiles.value(record.Record);
         point.Readout = ReadoutOf(record);
         points.push_back(std::move(point));
     }
     const TStatsFigureSummary &summary = group->Figure(figure);
     const auto shown = [&](const std::optional<double> &value) {
-        return value ? std::optional<double>(Shown(figure, *value)) : std::nullopt;
+        return value ? std::optional<double>(ShownStatsValue(figure, *value)) : std::nullopt;
     };
     ui->imgStatsChart->SetSeries(std::move(points), shown(summary.P10), shown(summary.P90), colour,
-                                 decimalsOf(figure));
+                                 StatsFigureDecimals(figure));
 }

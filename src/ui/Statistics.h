@@ -15,7 +15,6 @@
 #include "stats/StatsRecord.h"
 #include "stats/StatsRun.h"
 
-#include <QColor>
 #include <QFutureWatcher>
 #include <QStringList>
 #include <QThreadPool>
@@ -27,9 +26,6 @@
 namespace Ui { class TfrmStatistics; }
 
 class TKAVDataBase;
-
-// The background of the table rows of groups flagged as drifting.
-inline const QColor kStatsFlaggedRow(255, 205, 205);
 
 class TfrmStatistics : public QWidget {
     Q_OBJECT
@@ -77,9 +73,6 @@ private:
     TStatsGrouping Grouping() const;
     TStatsFigure Figure() const;
     QString SelectedGroup() const;
-    // The figure as shown: temperature differences follow the unit setting.
-    double Shown(TStatsFigure AFigure, double AValue) const;
-    QString ValueText(TStatsFigure AFigure, const std::optional<double> &AValue, int AExtraDecimals = 0) const;
     QString ReadoutOf(const TStatsRecord &ARecord) const;
 
     Ui::TfrmStatistics *ui;

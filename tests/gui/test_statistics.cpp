@@ -7,6 +7,7 @@
 #include "Main.h"
 #include "Statistics.h"
 #include "StatisticsChart.h"
+#include "StatisticsTable.h"
 #include "StatsDatabase.h"
 #include "processdata/ProcessData.h"
 #include "settings/Setup.h"
