@@ -55,6 +55,11 @@ struct TSettings {
     // line per address line.
     QString LabName;
     QString LabAddress;
+    // How far the newest firings of a group may stray from the group's
+    // median before the statistics flag it as drifting.
+    double StatsTrendRampRatio = 0.05;
+    double StatsTrendHoldDeviation = 3; // °C
+    double StatsTrendVacuumRatio = 0.05;
 
     // DBSearch: the search window's last criteria
     QString DBSearchUser;

@@ -420,6 +420,9 @@ void LoadSettings(const QRect &virtualDesktop, const QString &programPath)
     read.Number(QStringLiteral("Options/AnalysisVacuumShortfall"), settings.AnalysisVacuumShortfall);
     read.Text(QStringLiteral("Options/LabName"), settings.LabName);
     read.Text(QStringLiteral("Options/LabAddress"), settings.LabAddress);
+    read.Number(QStringLiteral("Options/StatsTrendRampRatio"), settings.StatsTrendRampRatio);
+    read.Number(QStringLiteral("Options/StatsTrendHoldDeviation"), settings.StatsTrendHoldDeviation);
+    read.Number(QStringLiteral("Options/StatsTrendVacuumRatio"), settings.StatsTrendVacuumRatio);
 }
 
 bool SaveSettings()
@@ -456,6 +459,9 @@ bool SaveSettings()
     write.Number(QStringLiteral("Options/AnalysisVacuumShortfall"), settings.AnalysisVacuumShortfall);
     write.Text(QStringLiteral("Options/LabName"), settings.LabName);
     write.Text(QStringLiteral("Options/LabAddress"), settings.LabAddress);
+    write.Number(QStringLiteral("Options/StatsTrendRampRatio"), settings.StatsTrendRampRatio);
+    write.Number(QStringLiteral("Options/StatsTrendHoldDeviation"), settings.StatsTrendHoldDeviation);
+    write.Number(QStringLiteral("Options/StatsTrendVacuumRatio"), settings.StatsTrendVacuumRatio);
     store->sync();
     return store->status() == QSettings::NoError;
 }

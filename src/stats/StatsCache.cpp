@@ -15,7 +15,7 @@
 namespace {
 
 // Changes whenever a row's meaning changes, so older files are rebuilt.
-const QString kFormat = QStringLiteral("kavisto-stats-cache 1");
+const QString kFormat = QStringLiteral("kavisto-stats-cache 2");
 
 // Qt SQL binds a null text as NULL; the rows keep empty texts as texts.
 QString notNull(const QString &AText)
@@ -107,8 +107,8 @@ bool TStatsCache::isUsable()
         || meta.value(QStringLiteral("thresholds")) != FThresholdText)
         return false;
     return query.exec(QStringLiteral("SELECT file, sha256, date_time, furnace, program, material, operator, "
-                                     "hold_deviation, ramp_ratio, vacuum_ratio, rms_deviation, warnings "
-                                     "FROM rows LIMIT 0"));
+                                     "job_number, job_name, hold_deviation, ramp_ratio, vacuum_ratio, "
+                                     "rms_deviation, warnings FROM rows LIMIT 0"));
 }
 
 bool TStatsCache::create()
@@ -121,6 +121,7 @@ bool TStatsCache::create()
         query.exec(QStringLiteral("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)"))
         && query.exec(QStringLiteral("CREATE TABLE rows (file TEXT PRIMARY KEY, sha256 BLOB NOT NULL, "
                                      "date_time TEXT, furnace TEXT, program TEXT, material TEXT, operator TEXT, "
+                                     "job_number TEXT, job_name TEXT, "
                                      "hold_deviation REAL, ramp_ratio REAL, vacuum_ratio REAL, rms_deviation REAL, "
                                      "warnings TEXT)"))
         && query.prepare(QStringLiteral("INSERT INTO meta (key, value) VALUES (?, ?)"));
@@ -149,7 +150,8 @@ QHash<QString, TStatsCachedRow> TStatsCache::Load()
     QSqlQuery query(QSqlDatabase::database(FConnection, false));
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT file, sha256, date_time, furnace, program, material, operator, "
-                                   "hold_deviation, ramp_ratio, vacuum_ratio, rms_deviation, warnings FROM rows")))
+                                   "job_number, job_name, hold_deviation, ramp_ratio, vacuum_ratio, rms_deviation, "
+                                   "warnings FROM rows")))
         return rows;
     while (query.next()) {
         const QVariant file = query.value(0);
@@ -160,14 +162,16 @@ QHash<QString, TStatsCachedRow> TStatsCache::Load()
         cached.Sha256 = sha.toByteArray();
         bool good = true;
         QString *texts[] = {&cached.Row.DateTimeText, &cached.Row.Furnace, &cached.Row.Program,
-                            &cached.Row.Material, &cached.Row.Operator};
-        for (int i = 0; i < 5; ++i) {
+                            &cached.Row.Material, &cached.Row.Operator, &cached.Row.OrderNumber,
+                            &cached.Row.JobName};
+        constexpr int kTextCount = int(std::size(texts));
+        for (int i = 0; i < kTextCount; ++i) {
             const QVariant value = query.value(2 + i);
             good = good && isText(value);
             *texts[i] = value.toString();
         }
         for (int i = 0; i < kStatsFigureCount; ++i) {
-            const QVariant value = query.value(7 + i);
+            const QVariant value = query.value(2 + kTextCount + i);
             if (value.isNull())
                 continue;
             // Only a real number is a figure; anything else makes the row a miss.
@@ -175,7 +179,7 @@ QHash<QString, TStatsCachedRow> TStatsCache::Load()
             good = good && value.typeId() == QMetaType::Double && std::isfinite(number);
             cached.Row.Figures[i] = number;
         }
-        const QVariant warnings = query.value(11);
+        const QVariant warnings = query.value(2 + kTextCount + kStatsFigureCount);
         good = good && isText(warnings);
         if (!good)
             continue;
@@ -205,8 +209,9 @@ bool TStatsCache::Store(const std::vector<std::pair<QString, TStatsCachedRow>> &
     QSqlQuery insert(db);
     ok = ok
         && insert.prepare(QStringLiteral("INSERT OR REPLACE INTO rows (file, sha256, date_time, furnace, program, "
-                                         "material, operator, hold_deviation, ramp_ratio, vacuum_ratio, "
-                                         "rms_deviation, warnings) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                         "material, operator, job_number, job_name, hold_deviation, ramp_ratio, "
+                                         "vacuum_ratio, rms_deviation, warnings) "
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const auto &[file, cached] : ARows) {
         if (!ok)
             break;
@@ -217,6 +222,8 @@ bool TStatsCache::Store(const std::vector<std::pair<QString, TStatsCachedRow>> &
         insert.addBindValue(notNull(cached.Row.Program));
         insert.addBindValue(notNull(cached.Row.Material));
         insert.addBindValue(notNull(cached.Row.Operator));
+        insert.addBindValue(notNull(cached.Row.OrderNumber));
+        insert.addBindValue(notNull(cached.Row.JobName));
         for (int i = 0; i < kStatsFigureCount; ++i)
             insert.addBindValue(cached.Row.Figures[i] ? QVariant(*cached.Row.Figures[i]) : QVariant(QMetaType::fromType<double>()));
         const QString warnings = cached.Row.Warnings.join(QLatin1Char(' '));

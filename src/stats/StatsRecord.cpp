@@ -91,6 +91,8 @@ TStatsRecord SummariseFiring(const TKAV &AKAV, const TFiringAnalysis &AAnalysis)
     row.Program = AKAV.str60program_name;
     row.Material = AKAV.str60material_name;
     row.Operator = AKAV.str60user_name;
+    row.OrderNumber = AKAV.str60job_number;
+    row.JobName = AKAV.str60job_name;
     row.Figures[static_cast<int>(TStatsFigure::HoldDeviation)] = holdDeviation(AAnalysis);
     row.Figures[static_cast<int>(TStatsFigure::RampRatio)] = rampRatio(AAnalysis);
     row.Figures[static_cast<int>(TStatsFigure::VacuumRatio)] = vacuumRatio(AAnalysis);

@@ -29,6 +29,8 @@ struct TStatsRecord {
     QString Program;
     QString Material;
     QString Operator;
+    QString OrderNumber;  // job number and job name: they name the firing to
+    QString JobName;      // the user where a chart points at it
     std::array<std::optional<double>, kStatsFigureCount> Figures;
     QStringList Warnings; // distinct codes in the order of the analysis
 

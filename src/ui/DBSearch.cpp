@@ -1,12 +1,12 @@
 #include "DBSearch.h"
 #include "ui_DBSearch.h"
 
+#include "DateField.h"
 #include "core/ResourceStrings.h"
 #include "settings/SettingsStore.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QScreen>
 
 TfrmDBSearch *frmDBSearch = nullptr;
@@ -15,25 +15,6 @@ namespace {
 
 constexpr int kClientWidth = 304;
 constexpr int kHeightDifference = kSearchWindowHeight - kSearchWindowShrunkHeight; // 362
-
-// The separator of the system's short date format, shown in the date fields;
-// a format without one (the C locale writes "d MMM yyyy") shows a full stop.
-QChar systemDateSeparator()
-{
-    const QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
-    for (QChar c : format)
-        if (c.isPunct())
-            return c;
-    return QLatin1Char('.');
-}
-
-// Two digits, separator, two digits, separator, four digits; every digit may
-// stay blank ("_"), and the text keeps separators and blanks.
-QString dateMask()
-{
-    const QString separator = QStringLiteral("\\") + systemDateSeparator();
-    return QStringLiteral("00") + separator + QStringLiteral("00") + separator + QStringLiteral("0000;_");
-}
 
 QString storedDate(const QString &text)
 {
@@ -83,9 +64,8 @@ void TfrmDBSearch::FormCreate()
 {
     setWindowTitle(LoadResString(rszProgramCaption) + LoadResString(rszTitleDBSearch));
     SetWindowHeight(kSearchWindowHeight);
-    const QString mask = dateMask();
-    ui->medDBSearchDate_S->setInputMask(mask);
-    ui->medDBSearchDate_E->setInputMask(mask);
+    SetUpDateField(ui->medDBSearchDate_S);
+    SetUpDateField(ui->medDBSearchDate_E);
     const QIcon icons[] = {QIcon(QStringLiteral(":/ui/pictures/nav-first.svg")),
                            QIcon(QStringLiteral(":/ui/pictures/nav-prev.svg")),
                            QIcon(QStringLiteral(":/ui/pictures/nav-next.svg")),

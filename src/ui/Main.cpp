@@ -125,6 +125,7 @@ void TfrmKAVMain::FormCreate()
     ConnectEvents();
     ConnectDatabaseEvents();
     ConnectSearchEvents();
+    ConnectStatisticsEvents();
 }
 
 void TfrmKAVMain::ConnectEvents()

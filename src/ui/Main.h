@@ -5,8 +5,8 @@
 // Main.cpp (creation, first show, closing, placement), MainLanguage.cpp
 // (captions and the language menu), MainRecordView.cpp (showing a record),
 // MainGraph.cpp (graph controls), MainDatabase.cpp (database commands and
-// record navigation), MainOptions.cpp (options window) and MainAuxWindows.cpp
-// (about box and debug output).
+// record navigation), MainOptions.cpp (options window), MainStatistics.cpp
+// (statistics window) and MainAuxWindows.cpp (about box and debug output).
 
 #include "core/DataTypes.h"
 #include "core/LineList.h"
@@ -114,6 +114,10 @@ public slots:
     void RunSearch();
     void ShowFoundRecord(uint8_t ACode);
     void SearchWindowClosed();
+    // Statistics (MainStatistics.cpp): opens the statistics window; shows the
+    // record stored in the file, false when the database no longer has it.
+    void mnSMenuEvalStatisticsClick();
+    bool ShowStatisticsRecord(const QString &recordFile);
 
     void mnSMenuDBExitClick();
     void mnSSMenuSetupLangGERClick();
@@ -196,6 +200,10 @@ private:
     // Search helpers (MainSearch.cpp)
     void ConnectSearchEvents();
     void SearchRecordDeleted(int AIndex);
+
+    // Statistics helpers (MainStatistics.cpp)
+    void ConnectStatisticsEvents();
+    void StatisticsSettingsChanged();
 
     // Record view helpers
     void HideProgramPanels();

@@ -6,6 +6,7 @@
 #include "ui_Main.h"
 
 #include "AnalysisPanel.h"
+#include "SettingsThresholds.h"
 #include "analysis/ProgramTimeline.h"
 #include "core/ResourceStrings.h"
 #include "gauge/Gauge.h"
@@ -19,16 +20,6 @@
 namespace {
 
 constexpr int kAnalysisPanelHeight = 170;
-
-TAnalysisThresholds ThresholdsFromSettings()
-{
-    const TSettings &settings = Settings();
-    TAnalysisThresholds thresholds;
-    thresholds.HoldDeviation = settings.AnalysisHoldDeviation;
-    thresholds.SlowRampPercent = settings.AnalysisSlowRampPercent;
-    thresholds.VacuumShortfall = settings.AnalysisVacuumShortfall;
-    return thresholds;
-}
 
 } // namespace
 
@@ -72,7 +63,7 @@ void TfrmKAVMain::AnalyseShownRecord(const TKAV &kav)
     ApplySetPointCurve();
     MapComparison(kav);
     if (FAnalysisPanel)
-        FAnalysisPanel->Show(AnalyseFiring(kav, ThresholdsFromSettings()));
+        FAnalysisPanel->Show(AnalyseFiring(kav, AnalysisThresholdsOfSettings()));
 }
 
 void TfrmKAVMain::ApplySetPointCurve()

@@ -227,9 +227,12 @@ void TfrmKAVMain::PrepareFileDialog(TFileDialogRequest &ADialog, TFileDialogPurp
 
 void TfrmKAVMain::CloseSearchWindow()
 {
-    // The search window works on the open database; it must not outlive it.
+    // The search and statistics windows work on the open database; they must
+    // not outlive it.
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->objectName() == QLatin1String("frmDBSearch") && window->isVisible())
+        if ((window->objectName() == QLatin1String("frmDBSearch")
+             || window->objectName() == QLatin1String("frmStatistics"))
+            && window->isVisible())
             window->close();
 }
 

@@ -45,6 +45,8 @@ void TfrmKAVMain::InitAllStrings()
     ui->mnMMenuHandle->setTitle(Res(rszMMenuHandle));
     ui->mnSMenuHandleSeek->setText(Res(rszSMenuHandleSeek));
     ui->mnSMenuHandleDelete->setText(Res(rszSMenuHandleDelete));
+    ui->mnMMenuEvaluation->setTitle(Res(rszMMenuEvaluation));
+    ui->mnSMenuEvalStatistics->setText(Res(rszSMenuEvalStatistics));
     ui->mnMMenuSetup->setTitle(Res(rszMMenuSetup));
     ui->mnSMenuSetupHelpOn->setText(Res(rszSMenuSetupHelpOn));
     ui->mnSMenuSetupLang->setTitle(Res(rszSMenuSetupLang));

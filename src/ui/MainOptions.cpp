@@ -31,5 +31,6 @@ void TfrmKAVMain::mnSMenuSetupOptionsClick()
     // The next file the database writes follows the encryption choice.
     FKAVDatabase.SetUseEncryption(Settings().UseEncryption);
     UpdateUnitLabels();
+    StatisticsSettingsChanged();
     ReadDBRecord(FKAVDatabase.ActualRecord());
 }

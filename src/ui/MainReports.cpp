@@ -10,7 +10,7 @@
 #include "SystemOpener.h"
 #include "core/ResourceStrings.h"
 #include "core/LineList.h"
-#include "database/FileStore.h"
+#include "core/FileStore.h"
 #include "processdata/ProcessData.h"
 #include "report/GraphPicture.h"
 #include "report/MeasurementCsv.h"

@@ -137,18 +137,22 @@ QWidget *TfrmSetup::BuildAnalysisTab()
     tab->setObjectName(QStringLiteral("tabAnalysis"));
     auto *form = new QFormLayout(tab);
     form->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    const auto addLimit = [&](const char *name, int caption, double maximum) {
+    const auto addLimit = [&](const char *name, int caption, double maximum, int decimals = 1) {
         auto *box = new QDoubleSpinBox(tab);
         box->setObjectName(QLatin1StringView(name));
-        box->setDecimals(1);
+        box->setDecimals(decimals);
         box->setRange(0, maximum);
-        box->setSingleStep(1);
+        box->setSingleStep(decimals > 1 ? 0.01 : 1);
         form->addRow(LoadResString(caption), box);
         return box;
     };
     FHoldDeviation = addLimit("sbHoldDeviation", rszSetupHoldDeviation, 200);
     FSlowRampPercent = addLimit("sbSlowRampPercent", rszSetupSlowRamp, 100);
     FVacuumShortfall = addLimit("sbVacuumShortfall", rszSetupVacuumShortfall, 100);
+    // The drift limits of the statistics: ratios to the hundredth and beyond.
+    FTrendRampRatio = addLimit("sbTrendRampRatio", rszSetupTrendRamp, 1, 3);
+    FTrendHoldDeviation = addLimit("sbTrendHoldDeviation", rszSetupTrendHold, 200);
+    FTrendVacuumRatio = addLimit("sbTrendVacuumRatio", rszSetupTrendVacuum, 1, 3);
     return tab;
 }
 
@@ -246,6 +250,9 @@ void TfrmSetup::FormShow()
     FVacuumShortfall->setValue(settings.AnalysisVacuumShortfall);
     FLabName->setText(settings.LabName);
     FLabAddress->setPlainText(settings.LabAddress);
+    FTrendRampRatio->setValue(settings.StatsTrendRampRatio);
+    FTrendHoldDeviation->setValue(settings.StatsTrendHoldDeviation);
+    FTrendVacuumRatio->setValue(settings.StatsTrendVacuumRatio);
 }
 
 void TfrmSetup::FormHide()
@@ -268,4 +275,7 @@ void TfrmSetup::FormHide()
     settings.AnalysisVacuumShortfall = FVacuumShortfall->value();
     settings.LabName = FLabName->text();
     settings.LabAddress = FLabAddress->toPlainText();
+    settings.StatsTrendRampRatio = FTrendRampRatio->value();
+    settings.StatsTrendHoldDeviation = FTrendHoldDeviation->value();
+    settings.StatsTrendVacuumRatio = FTrendVacuumRatio->value();
 }

@@ -53,6 +53,9 @@ private:
     QPlainTextEdit *FLabAddress = nullptr;
     QDoubleSpinBox *FSlowRampPercent = nullptr;
     QDoubleSpinBox *FVacuumShortfall = nullptr;
+    QDoubleSpinBox *FTrendRampRatio = nullptr;
+    QDoubleSpinBox *FTrendHoldDeviation = nullptr;
+    QDoubleSpinBox *FTrendVacuumRatio = nullptr;
     bool FCancelled = false; // closed with Abbrechen or Escape: nothing is taken over
 };
 

@@ -28,7 +28,7 @@ const TStatsFigure kRamp = TStatsFigure::RampRatio;
 const TStatsFigure kVacuum = TStatsFigure::VacuumRatio;
 
 // The degrading furnace loses 0.02 of its ramp ratio every 30 days.
-constexpr double kRampLossPer30Days = 0.02;
+constexpr double kRampLossPer30Days = TestSupport::kDriftRampLossPer30Days;
 // The fitted rates come from whole-degree temperatures; their ratios carry
 // rounding of well under this.
 constexpr double kRatioTolerance = 0.002;
@@ -66,34 +66,6 @@ private:
         TStatsRunOptions o;
         o.CacheFolder = FDir.filePath(QStringLiteral("cache"));
         return o;
-    }
-
-    // A furnace "EP 3000 A1" whose ramps slow down from day 0 on, one firing
-    // every 15 days, and a healthy "EP 3000 B2" on the same days with two
-    // more firings without a date.
-    void fillDriftDatabase(TKAVDataBase &ADatabase)
-    {
-        const QDate start(2026, 1, 1);
-        for (int i = 0; i < 20; ++i) {
-            TStatsFiring worn;
-            worn.DateTime = TestSupport::StatsDateTime(start.addDays(15 * i));
-            worn.RampRatio = 1 - kRampLossPer30Days * (15 * i) / 30.0;
-            TestSupport::AddStatsFiring(ADatabase, worn);
-            TStatsFiring healthy;
-            healthy.Serial = QStringLiteral("B2");
-            healthy.DateTime = worn.DateTime;
-            healthy.RampRatio = i % 2 ? 0.96 : 0.98;
-            healthy.HoldSag = 4;
-            healthy.Vacuum = 95;
-            TestSupport::AddStatsFiring(ADatabase, healthy);
-        }
-        for (const QString &undated : {QString(), QStringLiteral("unbekannt")}) {
-            TStatsFiring healthy;
-            healthy.Serial = QStringLiteral("B2");
-            healthy.DateTime = undated;
-            healthy.RampRatio = 0.5;
-            TestSupport::AddStatsFiring(ADatabase, healthy);
-        }
     }
 
 private slots:
@@ -211,7 +183,7 @@ private slots:
     {
         TKAVDataBase db;
         newDatabase(db);
-        fillDriftDatabase(db);
+        TestSupport::FillDriftDatabase(db);
         const TStatsRunResult run = CollectStatsRecords(db, options());
         QVERIFY(run.Errors.isEmpty());
         QCOMPARE(run.Records.size(), size_t(42));
@@ -263,7 +235,7 @@ private slots:
     {
         TKAVDataBase db;
         newDatabase(db);
-        fillDriftDatabase(db);
+        TestSupport::FillDriftDatabase(db);
         const TStatsRunResult first = CollectStatsRecords(db, options());
         QCOMPARE(first.Analysed, 42);
         const TStatsRunResult second = CollectStatsRecords(db, options());
@@ -326,7 +298,7 @@ private slots:
         QFETCH(QString, damage);
         TKAVDataBase db;
         const QString index = newDatabase(db);
-        fillDriftDatabase(db);
+        TestSupport::FillDriftDatabase(db);
         TStatsRunOptions o = options();
         const TStatsRunResult first = CollectStatsRecords(db, o);
         const QString cachePath = TStatsCache::CachePath(index, o.CacheFolder);
@@ -429,7 +401,7 @@ private slots:
     {
         TKAVDataBase db;
         newDatabase(db);
-        fillDriftDatabase(db);
+        TestSupport::FillDriftDatabase(db);
         TStatsRunOptions o = options();
         QList<int> progress;
         o.Progress = [&](int done, int total) {

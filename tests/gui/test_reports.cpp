@@ -6,7 +6,7 @@
 
 #include "Main.h"
 #include "PdfTools.h"
-#include "settings/Setup.h"
+#include "ui/Setup.h"
 #include "SystemOpener.h"
 #include "core/LineList.h"
 #include "database/Database.h"

@@ -270,6 +270,47 @@ private slots:
         QCOMPARE(Settings().AnalysisSlowRampPercent, stored[1]);
     }
 
+    void analysisTabCarriesDriftLimits_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK takes over") << true;
+        QTest::newRow("Abbrechen keeps") << false;
+    }
+    void analysisTabCarriesDriftLimits()
+    {
+        QFETCH(bool, ok);
+        // The defaults a fresh settings store starts with.
+        const TSettings defaults;
+        QCOMPARE(QList<double>({defaults.StatsTrendRampRatio, defaults.StatsTrendHoldDeviation,
+                                defaults.StatsTrendVacuumRatio}),
+                 QList<double>({0.05, 3, 0.05}));
+        Settings().StatsTrendRampRatio = defaults.StatsTrendRampRatio;
+        Settings().StatsTrendHoldDeviation = defaults.StatsTrendHoldDeviation;
+        Settings().StatsTrendVacuumRatio = defaults.StatsTrendVacuumRatio;
+        TfrmSetup window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Child<QTabWidget>(window, "tabOptions")->setCurrentIndex(2);
+        auto *ramp = Child<QDoubleSpinBox>(window, "sbTrendRampRatio");
+        auto *hold = Child<QDoubleSpinBox>(window, "sbTrendHoldDeviation");
+        auto *vacuum = Child<QDoubleSpinBox>(window, "sbTrendVacuumRatio");
+        QCOMPARE(QList<double>({ramp->value(), hold->value(), vacuum->value()}), QList<double>({0.05, 3, 0.05}));
+        ramp->setValue(0.125);
+        hold->setValue(4.5);
+        vacuum->setValue(0.02);
+        QTest::mouseClick(Child<QPushButton>(window, ok ? "btnOk" : "btnCancel"), Qt::LeftButton);
+        const QList<double> expected = ok ? QList<double>({0.125, 4.5, 0.02}) : QList<double>({0.05, 3, 0.05});
+        const auto stored = [] {
+            return QList<double>({Settings().StatsTrendRampRatio, Settings().StatsTrendHoldDeviation,
+                                  Settings().StatsTrendVacuumRatio});
+        };
+        QCOMPARE(stored(), expected);
+        QVERIFY(SaveSettings());
+        Settings().StatsTrendRampRatio = Settings().StatsTrendHoldDeviation = Settings().StatsTrendVacuumRatio = 9;
+        LoadSettings(QRect(0, 0, 1920, 1080), QCoreApplication::applicationFilePath());
+        QCOMPARE(stored(), expected);
+    }
+
     void placeTakenOnShowAndStoredOnHide()
     {
         TfrmSetup window;

@@ -21,6 +21,8 @@ TLineList StatsFiringLines(const TStatsFiring &AFiring)
     kav.str60material_name = AFiring.Material;
     kav.str60user_name = AFiring.Operator;
     kav.str60date_time = AFiring.DateTime;
+    kav.str60job_number = AFiring.OrderNumber;
+    kav.str60job_name = AFiring.JobName;
     kav.BurnProgramSteps.Add(NullStep);
     kav.BurnProgramSteps.Add(TBurnProgramStep{500, 900, 400, 0, 0, 0, StepType::RampFirst});
     kav.BurnProgramSteps.Add(TBurnProgramStep{900, 900, 120, AFiring.ProgrammedVacuum, 0, 0, StepType::HoldVacuum});
@@ -48,6 +50,40 @@ void AddStatsFiring(TKAVDataBase &ADatabase, const TStatsFiring &AFiring)
 {
     if (ADatabase.Add(StatsFiringLines(AFiring), QStringLiteral("firing.txt")) < 0)
         qFatal("cannot add a firing to the test database");
+}
+
+QDate DriftStartDate()
+{
+    return QDate(2026, 1, 1);
+}
+
+void FillDriftDatabase(TKAVDataBase &ADatabase)
+{
+    for (int i = 0; i < kDriftFiringsPerFurnace; ++i) {
+        const QString number = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        TStatsFiring worn;
+        worn.DateTime = StatsDateTime(DriftStartDate().addDays(15 * i));
+        worn.RampRatio = 1 - kDriftRampLossPer30Days * (15 * i) / 30.0;
+        worn.OrderNumber = QStringLiteral("A1-") + number;
+        worn.JobName = QStringLiteral("Krone %1").arg(i + 1);
+        AddStatsFiring(ADatabase, worn);
+        TStatsFiring healthy;
+        healthy.Serial = QStringLiteral("B2");
+        healthy.DateTime = worn.DateTime;
+        healthy.RampRatio = i % 2 ? 0.96 : 0.98;
+        healthy.HoldSag = 4;
+        healthy.Vacuum = 95;
+        healthy.OrderNumber = QStringLiteral("B2-") + number;
+        healthy.JobName = QStringLiteral("Bruecke %1").arg(i + 1);
+        AddStatsFiring(ADatabase, healthy);
+    }
+    for (const QString &undated : {QString(), QStringLiteral("unbekannt")}) {
+        TStatsFiring healthy;
+        healthy.Serial = QStringLiteral("B2");
+        healthy.DateTime = undated;
+        healthy.RampRatio = 0.5;
+        AddStatsFiring(ADatabase, healthy);
+    }
 }
 
 } // namespace TestSupport

@@ -20,6 +20,8 @@ struct TStatsFiring {
     QString Material = QStringLiteral("Zirkon");
     QString Operator = QStringLiteral("Huber");
     QString DateTime; // str60date_time; empty: no date
+    QString OrderNumber;
+    QString JobName;
     double RampRatio = 1;
     int HoldSag = 0;
     int Vacuum = 100;
@@ -34,5 +36,18 @@ TLineList StatsFiringLines(const TStatsFiring &AFiring);
 
 // Adds the firing to the open database; fails the test program when it cannot.
 void AddStatsFiring(TKAVDataBase &ADatabase, const TStatsFiring &AFiring);
+
+// How much ramp ratio the worn furnace of the drift database loses per 30 days.
+constexpr double kDriftRampLossPer30Days = 0.02;
+constexpr int kDriftFiringsPerFurnace = 20;
+QDate DriftStartDate();
+
+// A furnace "EP 3000 A1" whose ramps slow down from DriftStartDate() on, one
+// firing every 15 days (order numbers "A1-01" to "A1-20", job names
+// "Krone 1" to "Krone 20"), and a healthy "EP 3000 B2" on the same days
+// (order numbers "B2-01" ..., job names "Bruecke 1" ...) with two more firings without a date: records
+// 2i and 2i + 1 are the i-th firings of A1 and B2, records 40 and 41 the
+// undated ones.
+void FillDriftDatabase(TKAVDataBase &ADatabase);
 
 } // namespace TestSupport

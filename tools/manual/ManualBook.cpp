@@ -84,16 +84,16 @@ QString FitPictures(QTextDocument &document, const QString &imageFolder, qreal t
     return {};
 }
 
-// The top of a block's first (or last) line. A line that no longer fits on
+// The top of a block's first line. A line that no longer fits on
 // a page is moved to the next one; the block's own top stays where the
 // block began, above that break.
-qreal LineTop(const QTextDocument &document, const QTextBlock &block, bool last = false)
+qreal LineTop(const QTextDocument &document, const QTextBlock &block)
 {
     const qreal top = document.documentLayout()->blockBoundingRect(block).top();
     const QTextLayout *layout = block.layout();
     if (!layout || layout->lineCount() == 0)
         return top;
-    return top + layout->lineAt(last ? layout->lineCount() - 1 : 0).y();
+    return top + layout->lineAt(0).y();
 }
 
 int PageAt(const QTextDocument &document, qreal y)
@@ -101,8 +101,8 @@ int PageAt(const QTextDocument &document, qreal y)
     return static_cast<int>(y / document.pageSize().height());
 }
 
-// A heading whose following text starts on the next page goes there too,
-// so no page ends with a heading. One heading at a time, since each move
+// A heading whose following text starts on a later page goes there too, so
+// no page ends with a heading or with the first line of one. One heading at a time, since each move
 // changes the layout after it.
 void KeepHeadingsWithText(QTextDocument &document)
 {
@@ -115,7 +115,9 @@ void KeepHeadingsWithText(QTextDocument &document)
             if (format.headingLevel() == 0 || !next.isValid()
                 || format.pageBreakPolicy().testFlag(QTextFormat::PageBreak_AlwaysBefore))
                 continue;
-            if (PageAt(document, LineTop(document, next)) <= PageAt(document, LineTop(document, block, true)))
+            // Measured from the heading's first line: a heading of two lines
+            // must not be cut by the page break either.
+            if (PageAt(document, LineTop(document, next)) <= PageAt(document, LineTop(document, block)))
                 continue;
             format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             QTextCursor(block).setBlockFormat(format);

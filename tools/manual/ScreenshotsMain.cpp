@@ -11,15 +11,21 @@
 #include "Language.h"
 #include "Main.h"
 #include "Startup.h"
+#include "Statistics.h"
+#include "StatisticsChart.h"
+#include "StatisticsPictureData.h"
 #include "settings/SettingsStore.h"
 #include "ui/Setup.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -79,6 +85,30 @@ void PointAtGraph(TfrmKAVMain &main, double share)
     const int x = static_cast<int>(graph->width() * share);
     const int y = graph->height() / 2;
     main.imgGraphMouseMove(graph, x, y);
+}
+
+// Opens the statistics window, waits for its run and saves it with the
+// pointer on a firing of the drifting furnace.
+bool SaveStatistics(TfrmKAVMain &main, const QString &folder)
+{
+    main.mnSMenuEvalStatisticsClick();
+    auto *window = main.findChild<TfrmStatistics *>(QStringLiteral("frmStatistics"));
+    if (!window || !QTest::qWaitForWindowExposed(window))
+        return false;
+    window->resize(980, 700);
+    if (!QTest::qWaitFor([window] { return !window->IsRunning(); }, 120000))
+        return false;
+    auto *chart = window->findChild<TStatisticsChart *>(QStringLiteral("imgStatsChart"));
+    auto *table = window->findChild<QTableWidget *>(QStringLiteral("tblStatsGroups"));
+    if (!chart || !table || table->rowCount() == 0 || chart->PointCount() < 10)
+        return false;
+    QCoreApplication::processEvents();
+    const QPoint at = chart->PointPosition(chart->PointCount() * 3 / 4);
+    QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(chart, &move);
+    const bool saved = Save(window, folder, QStringLiteral("statistics.png"));
+    window->close();
+    return saved;
 }
 
 } // namespace
@@ -193,6 +223,16 @@ int main(int argc, char **argv)
         ok &= Save(frmDBSearch, output, QStringLiteral("search.png"));
         frmDBSearch->close();
     }
+
+    // The statistics window on a database of its own: a made-up year of
+    // three furnaces, one drifting, the pointer on one of its firings.
+    main.mnSMenuDBCloseClick();
+    dialogs.Files.push_back({home.filePath(QStringLiteral("Statistik.dat"))});
+    main.mnSMenuDBNewClick();
+    ok &= AddStatisticsPictureFirings(main.Database());
+    main.HaveDBAction(true);
+    main.ReadDBRecord(0);
+    ok &= SaveStatistics(main, output);
     SetDialogService(nullptr);
     DestroyKavistoWindows();
     return ok ? 0 : 1;
