@@ -3,61 +3,17 @@
 // records every question and answers from a script, a private settings
 // folder, and finding widgets by their object names.
 
-#include "DialogService.h"
 #include "KavistoApplication.h"
 #include "Startup.h"
 #include "core/ResourceStrings.h"
 #include "settings/IniFile.h"
 #include "QtWarningGuard.h"
+#include "ScriptedDialogs.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
-#include <deque>
-
-struct TRecordedMessage {
-    TMessageKind Kind;
-    QString Text;
-    TMessageButtons Buttons;
-    TMessageButton Default;
-};
-
-class TScriptedDialogs final : public TDialogService {
-public:
-    TScriptedDialogs() { SetDialogService(this); }
-    ~TScriptedDialogs() override { SetDialogService(nullptr); }
-
-    // Answers for the next message boxes, in order; without one the default
-    // button is pressed.
-    std::deque<TMessageButton> Answers;
-    std::vector<TRecordedMessage> Messages;
-    // Answers for the next file dialogs, in order; without one it is cancelled.
-    std::deque<QStringList> FileAnswers;
-    std::vector<TFileDialogRequest> FileRequests;
-
-    TMessageButton Message(QWidget *, TMessageKind kind, const QString &text, TMessageButtons buttons,
-                           TMessageButton defaultButton) override
-    {
-        Messages.push_back({kind, text, buttons, defaultButton});
-        if (Answers.empty())
-            return defaultButton;
-        const TMessageButton answer = Answers.front();
-        Answers.pop_front();
-        return answer;
-    }
-    QStringList OpenFiles(QWidget *, const TFileDialogRequest &request) override
-    {
-        FileRequests.push_back(request);
-        if (FileAnswers.empty())
-            return {};
-        const QStringList answer = FileAnswers.front();
-        FileAnswers.pop_front();
-        return answer;
-    }
-    bool Print(QWidget *, QPrinter &) override { return false; }
-    bool PrinterSetup(QWidget *, QPrinter &) override { return false; }
-};
 
 // A fresh private settings folder for one test; German string table.
 class TPrivateSettings {
