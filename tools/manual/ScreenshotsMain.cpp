@@ -6,10 +6,10 @@
 //
 //   kavisto-screenshots LANGUAGE-CODE MODULE-FOLDER SAMPLE-FOLDER OUTPUT-FOLDER
 #include "DBSearch.h"
-#include "ScriptedDialogs.h"
 #include "KavistoApplication.h"
 #include "Language.h"
 #include "Main.h"
+#include "ScriptedDialogs.h"
 #include "Startup.h"
 #include "settings/IniFile.h"
 #include "settings/Setup.h"

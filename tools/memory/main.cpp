@@ -11,9 +11,9 @@
 // offscreen platform: it creates the database, imports FILE with the dialogs
 // answered, and exits 0 when a record was added, 3 when the file was skipped.
 
-#include "ScriptedDialogs.h"
 #include "FurnaceFileGenerator.h"
 #include "Main.h"
+#include "ScriptedDialogs.h"
 #include "Startup.h"
 #include "settings/IniFile.h"
 
