@@ -3,7 +3,7 @@
 #include "core/DataTypes.h"
 #include "core/LineList.h"
 #include "database/Cryptography.h"
-#include "database/FileStore.h"
+#include "core/FileStore.h"
 #include "processdata/ProcessData.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "core/LineList.h"
 #include "database/Cryptography.h"
 #include "database/Database.h"
-#include "database/FileStore.h"
+#include "core/FileStore.h"
 #include "processdata/ProcessData.h"
 #include "settings/IniFile.h"
 

@@ -5,7 +5,7 @@
 // written the same way, as the index is). --encrypt encrypts each file's
 // bytes first, as an encrypted import does.
 #include "database/Cryptography.h"
-#include "database/FileStore.h"
+#include "core/FileStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,10 @@
 // Arbitrary bytes as a process-data file: decoding, reading, writing the
 // canonical text and reading that back never crash, and the read-back gives
 // exactly the data set the written one stands for. The import's path (line
-// views, canonical bytes written directly) gives the same as the line list's.
+// views, canonical bytes written directly) gives the same as the line list's,
+// and its skip rule decides alike on both.
 #include "core/LineList.h"
+#include "processdata/FurnaceText.h"
 #include "processdata/ProcessData.h"
 
 #include <cstdint>
@@ -24,6 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TKAV fromViews;
     ReadProcessData(views, fromViews);
     if (!(fromViews == kav))
+        std::abort();
+
+    TKAV imported;
+    const TFurnaceReading reading =
+        ReadFurnaceText(QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)), imported);
+    if (reading.Skipped != ImportSkipReason(file) || reading.Encoding != file.Encoding)
+        std::abort();
+    if (!reading.Skipped && !(imported == kav))
         std::abort();
 
     TLineList canonical;

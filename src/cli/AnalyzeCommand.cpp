@@ -36,9 +36,9 @@ int runAnalyze(const QStringList &arguments)
     TLineList lines;
     if (recordText.isNull()) {
         QByteArray bytes;
-        QString error;
-        if (!Cli::ReadWholeFile(files[0], bytes, error))
-            return Cli::Failure(error);
+        QString reason;
+        if (const auto status = FileStore::ReadFile(files[0], bytes, &reason); status != FileStore::TReadStatus::Ok)
+            return Cli::Failure(Cli::ReadFailureText(status, files[0], reason));
         lines = TLineList::FromBytes(bytes);
     } else {
         bool isNumber = false;

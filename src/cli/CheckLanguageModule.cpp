@@ -22,9 +22,9 @@ int CheckLanguageModules(const QStringList &arguments)
     bool allFine = true;
     for (const QString &path : args) {
         QByteArray bytes;
-        QString error;
-        if (!Cli::ReadWholeFile(path, bytes, error)) {
-            Cli::Note(error);
+        QString reason;
+        if (const auto status = FileStore::ReadFile(path, bytes, &reason); status != FileStore::TReadStatus::Ok) {
+            Cli::Note(Cli::ReadFailureText(status, path, reason));
             allFine = false;
             continue;
         }

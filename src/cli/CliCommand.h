@@ -2,6 +2,8 @@
 // The command-line companion is a set of commands, one file each. A command
 // registers itself with a static KAVISTO_CLI_COMMAND object.
 
+#include "core/FileStore.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -53,9 +55,10 @@ int Failure(const QString &message);
 // A note on stderr that does not end the command.
 void Note(const QString &message);
 
-// Reads a regular file of at most 256 MB; links, folders, FIFOs and devices
-// are refused, a larger file with the numbered size message.
-bool ReadWholeFile(const QString &path, QByteArray &bytes, QString &error);
+// The message for a file the file store could not read (FileStore::ReadFile,
+// which refuses links, folders, FIFOs and devices): the numbered size message
+// for a file larger than 256 MB, else "cannot read PATH: REASON".
+QString ReadFailureText(FileStore::TReadStatus status, const QString &path, const QString &reason);
 // Writes atomically and durably (FileStore::WriteWholeFile): the target is
 // replaced only when every byte was written and synced, never through a link.
 bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString &error);

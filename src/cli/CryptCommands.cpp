@@ -20,9 +20,10 @@ int cryptFile(const QString &name, const QStringList &arguments, unsigned char m
     if (args.size() != 2)
         return Cli::CommandUsageError(parser, name, QStringLiteral("IN and OUT expected"));
     QByteArray in;
+    QString reason;
+    if (const auto status = FileStore::ReadFile(args[0], in, &reason); status != FileStore::TReadStatus::Ok)
+        return Cli::Failure(Cli::ReadFailureText(status, args[0], reason));
     QString error;
-    if (!Cli::ReadWholeFile(args[0], in, error))
-        return Cli::Failure(error);
     QByteArray out;
     CryptStream(in, out, mode);
     if (!Cli::WriteWholeFile(args[1], out, error))

@@ -64,8 +64,11 @@ bool ReadProcessLines(const QString &file, int record, TLineList &lines, QString
 {
     if (record < 0) {
         QByteArray bytes;
-        if (!ReadWholeFile(file, bytes, error))
+        QString reason;
+        if (const auto status = FileStore::ReadFile(file, bytes, &reason); status != FileStore::TReadStatus::Ok) {
+            error = ReadFailureText(status, file, reason);
             return false;
+        }
         lines = TLineList::FromBytes(bytes);
         return true;
     }

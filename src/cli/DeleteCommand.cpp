@@ -5,7 +5,7 @@
 #include "DatabaseCommandSupport.h"
 #include "DatabaseLockSupport.h"
 #include "database/Cryptography.h"
-#include "database/FileStore.h"
+#include "core/FileStore.h"
 #include "settings/IniFile.h"
 
 #include <QCommandLineParser>

@@ -9,10 +9,7 @@
 #include "CliCommand.h"
 #include "DatabaseCommandSupport.h"
 #include "DatabaseLockSupport.h"
-#include "core/DataTypes.h"
-#include "core/ResourceStrings.h"
-#include "database/FileStore.h"
-#include "processdata/ProcessData.h"
+#include "import/FileImport.h"
 #include "settings/IniFile.h"
 
 #include <QFileInfo>
@@ -48,36 +45,22 @@ int importFiles(const QStringList &arguments)
     if (!Cli::OpenDatabase(db, index, TKAVDataBase::TOpenMode::Create))
         return Cli::kFailure;
     for (const QString &file : args) {
-        const QString fullName = QFileInfo(file).absoluteFilePath();
-        QByteArray bytes;
-        QString reason;
-        const FileStore::TReadStatus status = FileStore::ReadFile(fullName, bytes, &reason);
-        if (status != FileStore::TReadStatus::Ok)
-            return Cli::Failure(Cli::TerminalText(FileStore::ReadErrorText(status, fullName)));
-        // Views into one decoded text and canonical bytes written straight from
-        // the firing: a large file never exists as a string per line.
-        TKAV kav;
-        TTextEncoding encoding;
-        {
-            const TLineViews lines(std::move(bytes));
-            if (lines.size() <= 10) {
-                Cli::Note(QStringLiteral("skipped %1: 10 lines or fewer").arg(file));
-                continue;
-            }
-            if (!lines[0].contains(QLatin1String("block"))) {
-                Cli::Note(QStringLiteral("skipped %1: the first line lacks \"block\"").arg(file));
-                continue;
-            }
-            ReadProcessData(lines, kav);
-            encoding = lines.Encoding;
-        }
-        QByteArray record = CanonicalProcessDataBytes(kav, encoding);
-        kav.Clear();
-        const QString sourceName = QFileInfo(fullName).fileName();
-        const int number = db.AddRecordBytes(std::move(record), sourceName);
-        if (number < 0)
+        const TImportResult result = ImportProcessDataFile(db, QFileInfo(file).absoluteFilePath());
+        switch (result.Outcome) {
+        case TImportOutcome::Unreadable:
+            return Cli::Failure(Cli::TerminalText(result.Error));
+        case TImportOutcome::NotStored:
             return Cli::kFailure; // the (2015) message is on stderr already
-        Cli::Print(QStringLiteral("%1\t%2\n").arg(number).arg(sourceName));
+        case TImportOutcome::Skipped:
+            if (*result.SkipReason == TImportSkipReason::TooFewLines)
+                Cli::Note(QStringLiteral("skipped %1: 10 lines or fewer").arg(file));
+            else
+                Cli::Note(QStringLiteral("skipped %1: the first line lacks \"block\"").arg(file));
+            continue;
+        case TImportOutcome::Added:
+            break;
+        }
+        Cli::Print(QStringLiteral("%1\t%2\n").arg(result.Record).arg(result.SourceName));
         std::fflush(stdout); // a watcher learns of each record as soon as it is stored
     }
     return Cli::kSuccess;

@@ -166,8 +166,9 @@ int runRender(const QStringList &args)
         gauge.SetPointCurve = SetPointsAtPoints(kav.BurnProgramSteps, kav.BurnDataPoints);
     if (!o.compare.isEmpty()) {
         QByteArray bytes;
-        if (!Cli::ReadWholeFile(o.compare, bytes, error))
-            return Cli::Failure(error);
+        QString reason;
+        if (const auto status = FileStore::ReadFile(o.compare, bytes, &reason); status != FileStore::TReadStatus::Ok)
+            return Cli::Failure(Cli::ReadFailureText(status, o.compare, reason));
         TKAV compared;
         ReadProcessData(TLineList::FromBytes(bytes), compared);
         gauge.Comparison.Positions = ComparisonPositions(kav.BurnDataPoints, compared.BurnDataPoints);

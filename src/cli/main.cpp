@@ -3,12 +3,11 @@
 
 #include "CliCommand.h"
 #include "DatabaseCommandSupport.h"
-#include "database/FileStore.h"
+#include "core/FileStore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QFile>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -119,17 +118,11 @@ void Note(const QString &message)
     printError(message);
 }
 
-bool ReadWholeFile(const QString &path, QByteArray &bytes, QString &error)
+QString ReadFailureText(FileStore::TReadStatus status, const QString &path, const QString &reason)
 {
-    QString reason;
-    const FileStore::TReadStatus status = FileStore::ReadFile(path, bytes, &reason);
-    if (status == FileStore::TReadStatus::Ok)
-        return true;
     if (status == FileStore::TReadStatus::TooLarge)
-        error = TerminalText(FileStore::ReadErrorText(status, path));
-    else
-        error = QStringLiteral("cannot read %1: %2").arg(path, reason);
-    return false;
+        return TerminalText(FileStore::ReadErrorText(status, path));
+    return QStringLiteral("cannot read %1: %2").arg(path, reason);
 }
 
 bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString &error)

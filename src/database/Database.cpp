@@ -1,7 +1,7 @@
 #include "Database.h"
 
 #include "Cryptography.h"
-#include "FileStore.h"
+#include "core/FileStore.h"
 #include "IndexShape.h"
 #include "core/DebugChannel.h"
 #include "core/ResourceStrings.h"
@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -57,7 +58,9 @@ void TKAVDataBase::Clear()
 void TKAVDataBase::ReportError(const QString &text)
 {
     debug(text);
-    if (FErrorSink)
+    // While opening, a failure is the result of OpenDB (OpenError), so that
+    // the user sees it once.
+    if (FErrorSink && !FOpening)
         FErrorSink->ShowError(text);
 }
 
@@ -220,6 +223,7 @@ bool TKAVDataBase::KeepLegacyImage()
 
 bool TKAVDataBase::OpenDB(const QString &AFN, TOpenMode mode)
 {
+    const QScopedValueRollback opening(FOpening, true);
     Clear();
     FOpenError.clear();
     FDBHeader.Clear();
@@ -274,11 +278,8 @@ bool TKAVDataBase::OpenDB(const QString &AFN, TOpenMode mode)
         // A new database always starts with three lines: a shorter index
         // beside records is damage, and opening it empty would drop every
         // record from the index at the next write.
-        if (folderHoldsFiles(recordFolder)) {
-            const QString text = fileMessage(rszErrorReadFile, indexPath);
-            ReportError(text);
-            return FailOpen(text);
-        }
+        if (folderHoldsFiles(recordFolder))
+            return FailOpen(fileMessage(rszErrorReadFile, indexPath));
         FDBHeader.Lines = QStringList{kIndexMagic, indexPath, recordFolder};
         break;
     case TIndexShape::Legacy:

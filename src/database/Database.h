@@ -34,12 +34,14 @@
 // links, folders, FIFOs or devices) of at most 256 MB (FileStore.h); a larger
 // one reads as the (2016) message instead of (2014).
 //
-// Messages (2014) and (2015) go to the error sink given to the constructor
-// (none: they are dropped). OpenDB reports its own failure through its result
-// and OpenError(): a folder that cannot be created gives "Fehler:" + (2012),
-// an index that cannot be read gives (2014). GetRecord reports a record file
-// that cannot be read through its ok/error arguments; showing that text is up
-// to the caller.
+// Every operation reports a failure by one route only. Add, AddRecordBytes,
+// SetRecord and Delete report (2015) to the error sink given to the
+// constructor (none: they are dropped). OpenDB reports only through its
+// result and OpenError(), never to the sink: a folder that cannot be created
+// gives "Fehler:" + (2012), an index that cannot be read or is no index
+// (2014), a new index that cannot be written (2015). GetRecord, RecordBytes
+// and GetRecordHeader report a record file that cannot be read through their
+// ok/error arguments; showing that text is up to the caller.
 
 #include "core/ErrorSink.h"
 #include "core/LineList.h"
@@ -158,6 +160,8 @@ private:
     int FActualRecord = -1;
     TErrorSink *FErrorSink = nullptr;
     QString FOpenError;
+    // Set while OpenDB runs: its failures go to OpenError, not to the sink.
+    bool FOpening = false;
     // Whether the index file is known to hold exactly the image of the lists
     // (so SetRecord, which leaves the lists alone, need not rewrite it).
     enum class TIndexOnDisk { Unknown, Plain, Encrypted };

@@ -2,13 +2,13 @@
 
 #include "ProcessIdentity.h"
 #include "core/DebugChannel.h"
+#include "core/FileStore.h"
 #include "core/Utilities.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -347,8 +347,10 @@ bool TDatabaseLock::Refresh()
     ParseLockFile(written, owner);
     owner.Refreshed = QDateTime::currentDateTimeUtc();
     const QByteArray content = FormatLockFile(owner);
-    QSaveFile file(FPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    // Once the new content replaced the old, it is ours to compare against,
+    // even when only the folder sync after the rename failed.
+    FileStore::TWriteReport report;
+    if (!FileStore::WriteWholeFile(FPath, content, &report) && !report.Replaced)
         return true; // the old content stays and ages; the next round tries again
     std::lock_guard guard(FMutex);
     FWritten = content;

@@ -4,7 +4,7 @@
 #include "core/LineList.h"
 #include "database/Cryptography.h"
 #include "database/Database.h"
-#include "database/FileStore.h"
+#include "core/FileStore.h"
 #include "processdata/ProcessData.h"
 
 #include <QThreadPool>

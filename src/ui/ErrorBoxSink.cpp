@@ -4,7 +4,5 @@
 
 void TErrorBoxSink::ShowError(const QString &text)
 {
-    ++FShownCount;
-    FLastShown = text;
     Dialogs().Message(FParent, TMessageKind::Error, text, TMessageButton::Ok, TMessageButton::Ok);
 }

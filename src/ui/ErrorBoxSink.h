@@ -14,13 +14,6 @@ public:
 
     void ShowError(const QString &text) override;
 
-    // How many messages were shown so far, and the last one; lets a caller
-    // tell whether a failure it is about to report was already shown.
-    int ShownCount() const { return FShownCount; }
-    const QString &LastShown() const { return FLastShown; }
-
 private:
     QWidget *FParent;
-    int FShownCount = 0;
-    QString FLastShown;
 };

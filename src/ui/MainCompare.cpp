@@ -7,12 +7,12 @@
 
 #include "DialogService.h"
 #include "analysis/ComparisonMapping.h"
+#include "core/FileStore.h"
 #include "core/ResourceStrings.h"
 #include "gauge/Gauge.h"
 #include "processdata/ProcessData.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
@@ -85,13 +85,13 @@ bool TfrmKAVMain::CompareWithRecord(int oneBased)
 
 bool TfrmKAVMain::CompareWithFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        FErrorSink.ShowError(FormatResString(rszErrorReadFile, fileName));
+    QByteArray bytes;
+    if (const auto status = FileStore::ReadFile(fileName, bytes); status != FileStore::TReadStatus::Ok) {
+        FErrorSink.ShowError(FileStore::ReadErrorText(status, fileName));
         return false;
     }
     TKAV compared;
-    ReadProcessData(TLineList::FromBytes(file.readAll()), compared);
+    ReadProcessData(TLineList::FromBytes(bytes), compared);
     CompareWith(compared, LoadResString(rszCompareName) + QStringLiteral(": ") + QFileInfo(fileName).fileName());
     return true;
 }

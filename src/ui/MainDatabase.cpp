@@ -12,17 +12,15 @@
 #include "DialogService.h"
 #include "PrintWindow.h"
 #include "core/DebugChannel.h"
-#include "core/ImportSummary.h"
 #include "core/ResourceStrings.h"
-#include "database/FileStore.h"
+#include "import/FileImport.h"
+#include "import/ImportSummary.h"
 #include "processdata/ProcessData.h"
 #include "settings/IniFile.h"
 #include "settings/IniFileRecentDatabases.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QPrinter>
 
 namespace {
@@ -261,13 +259,10 @@ bool TfrmKAVMain::OpenDatabaseFile(const QString &fileName, TKAVDataBase::TOpenM
     // Read-only creates nothing.
     if (FReadOnly)
         mode = TKAVDataBase::TOpenMode::Read;
-    const int shownBefore = FErrorSink.ShownCount();
     if (!FKAVDatabase.OpenDB(fileName, mode)) {
-        // Say why ((2012) or (2014)) unless the database has shown it already;
-        // the program stays without a database.
+        // Say why ((2012), (2014) or (2015)); the program stays without a database.
         const QString &error = FKAVDatabase.OpenError();
-        const bool alreadyShown = FErrorSink.ShownCount() > shownBefore && FErrorSink.LastShown() == error;
-        if (!error.isEmpty() && !alreadyShown)
+        if (!error.isEmpty())
             ShowErrorBox(this, error);
         ReleaseDatabaseLock();
         ApplyWriteAccess();
@@ -338,41 +333,36 @@ void TfrmKAVMain::ImportFiles(const QStringList &files, TImportSummary &summary)
     for (const QString &fileName : files) {
         if (!SaveChangedDBRecord())
             return;
-        QByteArray bytes;
-        const FileStore::TReadStatus status = FileStore::ReadFile(fileName, bytes);
-        if (status != FileStore::TReadStatus::Ok) {
+        // The firing is shown while it is being stored; later write-backs
+        // keep the file's encoding (FProcessDataList.Encoding).
+        const TImportResult result =
+            ImportProcessDataFile(FKAVDatabase, fileName, &CurrentKAV, [&](const TKAV &firing, TTextEncoding encoding) {
+                FProcessDataList.Clear();
+                FProcessDataList.Encoding = encoding;
+                ShowRecordFields(firing);
+                FDataRecordChanged = false;
+                Settings().ImportFile = fileName;
+                UpdateGraph();
+            });
+        switch (result.Outcome) {
+        case TImportOutcome::Unreadable:
             // The record on screen stays; the files after this one are not imported.
-            ShowErrorBox(this, FileStore::ReadErrorText(status, QDir::toNativeSeparators(fileName)));
+            ShowErrorBox(this, result.Error);
             return;
-        }
-        // The file is read through views into its one decoded text and stored
-        // as canonical bytes written straight from the firing, so a large file
-        // never exists as a string per line.
-        FProcessDataList.Clear();
-        {
-            const TLineViews lines(std::move(bytes));
-            FProcessDataList.Encoding = lines.Encoding;
-            if (const auto reason = ImportSkipReason(lines)) {
-                summary.AddSkipped(QFileInfo(fileName).fileName(), *reason);
-                continue;
-            }
-            ReadProcessData(lines, CurrentKAV);
-        }
-        ShowRecordFields(CurrentKAV);
-        FDataRecordChanged = false;
-        Settings().ImportFile = fileName;
-        UpdateGraph();
-        // Records are stored in canonical form, never as the furnace wrote them;
-        // later write-backs keep the file's encoding (FProcessDataList.Encoding).
-        const QByteArray record = CanonicalProcessDataBytes(CurrentKAV, FProcessDataList.Encoding);
-        if (FKAVDatabase.AddRecordBytes(record, QFileInfo(fileName).fileName()) < 0) {
+        case TImportOutcome::Skipped:
+            FProcessDataList.Clear();
+            FProcessDataList.Encoding = result.Encoding;
+            summary.AddSkipped(result.SourceName, *result.SkipReason);
+            continue;
+        case TImportOutcome::NotStored:
             // The database said (2015) and stored nothing; show the record the
             // cursor names again, so later edits cannot land in another record.
             ReadDBRecord(FKAVDatabase.ActualRecord());
             return;
+        case TImportOutcome::Added:
+            break;
         }
-        summary.AddImported(QFileInfo(fileName).fileName(),
-                            CurrentKAV.BurnDataPoints.Count() > 0 || CurrentKAV.BurnProgramSteps.Count() > 0);
+        summary.AddImported(result.SourceName, result.HasMeasuredData);
         ShowDataBaseFile();
         DoDBSelectAction();
     }

@@ -9,12 +9,12 @@
 #include "ui_Main.h"
 
 #include "DialogService.h"
+#include "core/FileStore.h"
 #include "core/ResourceStrings.h"
 #include "core/Utilities.h"
 #include "database/LeftoverTemporaries.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QTimer>
@@ -55,11 +55,10 @@ QString IndexFileFor(const QString &fileName)
 
 QByteArray ReadIndexBytes(const QString &path, bool *ok = nullptr)
 {
-    QFile file(path);
-    const bool opened = QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
-    QByteArray bytes = opened ? file.readAll() : QByteArray();
+    QByteArray bytes;
+    const bool read = FileStore::ReadWholeFile(path, bytes);
     if (ok)
-        *ok = opened && file.error() == QFileDevice::NoError;
+        *ok = read;
     return bytes;
 }
 

@@ -1,11 +1,13 @@
-// kavisto-write-child OP DB [--plain]: opens the database DB and does one
-// write operation on it (see WriteChildRecords.h), encrypted unless --plain.
+// kavisto-write-child OP DB [--plain] [FILE]: opens the database DB and does
+// one write operation on it (see WriteChildRecords.h), encrypted unless
+// --plain; "import" imports the furnace file FILE, the last argument.
 // Exit 0: the operation reported success; 1: it reported failure; 2: the
 // database did not open or the arguments were wrong. The tests run it with a
 // failing call injected, a file-size limit or the like.
 #include "WriteChildRecords.h"
 #include "core/ErrorSink.h"
 #include "database/Database.h"
+#include "import/FileImport.h"
 #include "settings/IniFile.h"
 
 #include <QCoreApplication>
@@ -38,6 +40,8 @@ int main(int argc, char **argv)
         ok = db.SetRecord(TestSupport::kChildTarget, TestSupport::WriteChildRecord(TestSupport::kChildReplacement));
     else if (op == QLatin1String("delete"))
         ok = db.Delete(TestSupport::kChildTarget);
+    else if (op == QLatin1String("import") && args.size() > 2)
+        ok = ImportProcessDataFile(db, args.last()).Outcome == TImportOutcome::Added;
     else
         return 2;
     return ok ? 0 : 1;

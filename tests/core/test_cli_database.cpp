@@ -204,6 +204,21 @@ private slots:
         QCOMPARE(QString::fromUtf8(result.err).trimmed(), expected);
     }
 
+    // An empty index beside record files is damage; the command says so once.
+    void damagedIndexIsReportedOnce()
+    {
+        const QString index = path("damaged/Lab.dat");
+        QVERIFY(QDir().mkpath(path("damaged/Lab")));
+        WriteFile(index, QByteArray());
+        WriteFile(path("damaged/Lab/ABCDEF"), record(1).ToBytes());
+        const auto result = RunCli({"import", index, fixture("press.dat")});
+        QCOMPARE(result.exitCode, 1);
+        QString expected = FormatResString(rszErrorReadFile, index);
+        expected.replace("\n\r", "\n");
+        QCOMPARE(QString::fromUtf8(result.err).trimmed(), expected);
+        QCOMPARE(ReadFile(index), QByteArray());
+    }
+
     // Commands that only read, and delete, which needs a database to delete
     // from, never create one: a mistyped path fails and leaves nothing behind.
     void missingDatabaseIsNeverCreated_data()

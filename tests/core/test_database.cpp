@@ -7,7 +7,7 @@
 #include "core/ResourceStrings.h"
 #include "database/Cryptography.h"
 #include "database/Database.h"
-#include "database/FileStore.h"
+#include "core/FileStore.h"
 #include "settings/IniFile.h"
 
 #include <QDir>
@@ -417,6 +417,21 @@ private slots:
         QVERIFY(!db.IsOpen());
     }
 
+    void newIndexThatCannotBeWritten()
+    {
+        TRecordingSink sink;
+        TKAVDataBase db(&sink);
+        FileStore::CutWrite(0, 0);
+        QVERIFY(!db.OpenDB(dir() + "/Lab.dat", TKAVDataBase::TOpenMode::Create));
+        QVERIFY(FileStore::CutWriteHappened());
+        FileStore::CancelCutWrite();
+        // Said once, by the result; the sink stays silent.
+        QVERIFY(sink.texts.isEmpty());
+        QCOMPARE(db.OpenError(), message(rszErrorWriteFile, dir() + "/Lab.dat"));
+        QVERIFY(!db.IsOpen());
+        QVERIFY(!QFileInfo::exists(dir() + "/Lab.dat"));
+    }
+
     void recordFileMissing()
     {
         TRecordingSink sink;
@@ -463,9 +478,9 @@ private slots:
         TRecordingSink sink;
         TKAVDataBase db(&sink);
         QVERIFY(!db.OpenDB(dir() + "/Lab.dat", TKAVDataBase::TOpenMode::Create));
-        const QString text = message(rszErrorReadFile, dir() + "/Lab.dat");
-        QCOMPARE(sink.texts, QStringList{text});
-        QCOMPARE(db.OpenError(), text);
+        // Said once, by the result; the sink stays silent.
+        QVERIFY(sink.texts.isEmpty());
+        QCOMPARE(db.OpenError(), message(rszErrorReadFile, dir() + "/Lab.dat"));
         QVERIFY(!db.IsOpen());
         QCOMPARE(TestSupport::ReadFile(dir() + "/Lab.dat"), bytes);
     }

@@ -7,7 +7,7 @@
 #include "core/LineList.h"
 #include "database/Cryptography.h"
 #include "database/Database.h"
-#include "database/FileStore.h"
+#include "core/FileStore.h"
 #include "database/IndexShape.h"
 #include "settings/IniFile.h"
 

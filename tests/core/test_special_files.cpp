@@ -6,7 +6,7 @@
 #include "core/ErrorSink.h"
 #include "core/ResourceStrings.h"
 #include "database/Database.h"
-#include "database/FileStore.h"
+#include "core/FileStore.h"
 #include "settings/IniFile.h"
 #include "FurnaceFileGenerator.h"
 

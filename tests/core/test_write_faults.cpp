@@ -1,5 +1,5 @@
-// Writes that really fail: a child process does one Add, SetRecord or Delete
-// while a preloaded library fails its k-th write or sync with ENOSPC or EIO,
+// Writes that really fail: a child process does one Add, SetRecord, Delete or
+// import while a preloaded library fails its k-th write or sync with ENOSPC or EIO,
 // for every k until the operation runs through untouched; and an import in a
 // child whose file-size limit stops the record file half way. After each run
 // the database must open, every earlier record must read back identical, and
@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "WriteChildRecords.h"
 #include "database/Database.h"
+#include "processdata/ProcessData.h"
 #include "settings/IniFile.h"
 #include "FurnaceFileGenerator.h"
 
@@ -57,8 +58,25 @@ struct TChildRun {
     QByteArray err;
 };
 
+// The furnace file the child's import reads, and the record it becomes.
+QString importSource(const QString &folder)
+{
+    return folder + QStringLiteral("/import-source.txt");
+}
+
+TLineList importedRecord(const QByteArray &furnace)
+{
+    TKAV kav;
+    ReadProcessData(TLineList::FromBytes(furnace), kav);
+    TLineList record;
+    WriteProcessData(record, kav);
+    return record;
+}
+
+constexpr int kChildImported = -1;
+
 TChildRun runChild(const QString &op, const QString &db, bool plain, const QString &call, int k, int error,
-                   const QString &marker)
+                   const QString &marker, const QString &source)
 {
     QFile::remove(marker);
     QProcess child;
@@ -72,6 +90,8 @@ TChildRun runChild(const QString &op, const QString &db, bool plain, const QStri
     QStringList args{op, db};
     if (plain)
         args.append(QStringLiteral("--plain"));
+    if (op == QLatin1String("import"))
+        args.append(source);
     child.start(QStringLiteral(KAVISTO_WRITE_CHILD_PATH), args);
     TChildRun run;
     if (!child.waitForFinished(60000))
@@ -110,7 +130,7 @@ private slots:
         QTest::addColumn<QString>("call");
         QTest::addColumn<int>("error");
         QTest::addColumn<bool>("plain");
-        for (const char *op : {"add", "set", "delete"}) {
+        for (const char *op : {"add", "set", "delete", "import"}) {
             for (bool plain : {true, false}) {
                 const char *form = plain ? "plain" : "encrypted";
                 QTest::addRow("%s, write fails ENOSPC, %s", op, form) << op << "write" << ENOSPC << plain;
@@ -136,12 +156,17 @@ private slots:
                 QCOMPARE(setup.Add(WriteChildRecord(i), QStringLiteral("src%1.dat").arg(i)), i);
         }
         const QString marker = dir() + "/fault-hit";
+        const QByteArray furnace = GenerateFurnaceFile(TFiringKind::Press, 120);
+        TestSupport::WriteFile(importSource(dir()), furnace);
+        const auto recordOf = [&](int n) {
+            return n == kChildImported ? importedRecord(furnace) : WriteChildRecord(n);
+        };
         int hits = 0;
         for (int k = 1; k < 100; ++k) {
             const QString work = dir() + QStringLiteral("/run%1").arg(k);
             copyFolder(pristine, work);
             const QString index = work + "/Lab.dat";
-            const TChildRun run = runChild(op, index, plain, call, k, error, marker);
+            const TChildRun run = runChild(op, index, plain, call, k, error, marker, importSource(dir()));
             const QByteArray why = QStringLiteral("k=%1 exit=%2 %3").arg(k).arg(run.exitCode).arg(QString::fromLocal8Bit(run.err)).toLocal8Bit();
             QVERIFY2(run.exitCode == 0 || run.exitCode == 1, why.constData());
             // No success with a fault in one of its writes.
@@ -156,10 +181,10 @@ private slots:
             TKAVDataBase check;
             QVERIFY2(check.OpenDB(index, TKAVDataBase::TOpenMode::Read), why.constData());
             QList<int> expected;
-            if (op == "add") {
+            if (op == "add" || op == "import") {
                 expected = {0, 1, 2};
                 if (run.exitCode == 0 || check.Count() == kRecordsBefore + 1)
-                    expected.append(TestSupport::kChildAdded);
+                    expected.append(op == "add" ? TestSupport::kChildAdded : kChildImported);
             } else if (op == "delete") {
                 expected = {0, 1, 2};
                 if (run.exitCode == 0 || check.Count() == kRecordsBefore - 1)
@@ -174,7 +199,7 @@ private slots:
             for (int i = 0; i < expected.size(); ++i) {
                 bool ok = false;
                 QString text;
-                QVERIFY2(check.GetRecord(i, &ok, &text) == WriteChildRecord(expected[i]),
+                QVERIFY2(check.GetRecord(i, &ok, &text) == recordOf(expected[i]),
                          qPrintable(QStringLiteral("record %1, %2").arg(i).arg(QString::fromLocal8Bit(why))));
                 QVERIFY2(ok, qPrintable(text));
             }
@@ -183,7 +208,7 @@ private slots:
             for (const QString &file : allFiles(work))
                 QVERIFY2(file == "Lab.dat" || (file.startsWith("Lab/") && !file.mid(4).contains('.')),
                          qPrintable(file + " " + QString::fromLocal8Bit(why)));
-            if (op == "add")
+            if (op == "add" || op == "import")
                 QCOMPARE(QDir(work + "/Lab").entryList(QDir::Files).size(), check.Count());
 
             QDir(work).removeRecursively();

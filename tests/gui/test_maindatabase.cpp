@@ -6,6 +6,7 @@
 #include "ScriptedDialogs.h"
 #include "Startup.h"
 #include "TestSupport.h"
+#include "core/FileStore.h"
 #include "core/ResourceStrings.h"
 #include "core/Utilities.h"
 #include "gauge/Gauge.h"
@@ -264,6 +265,41 @@ private slots:
         // The furnace file stays a furnace file, and no record folder appears.
         QCOMPARE(TestSupport::ReadFile(Path(QStringLiteral("press.dat"))), furnace);
         QVERIFY(!QFileInfo::exists(Path(QStringLiteral("press"))));
+    }
+
+    // Failures the database meets while opening that it once reported twice
+    // (through its error sink and its result): the user sees one box.
+    void openErrorIsShownOnce_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("new index cannot be written") << "mnSMenuDBNew" << QStringLiteral("(2015)");
+        QTest::newRow("empty index beside records") << "mnSMenuDBOpen" << QStringLiteral("(2014)");
+    }
+    void openErrorIsShownOnce()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, number);
+        const QString index = Path(QStringLiteral("db/Lab.dat"));
+        if (action == "mnSMenuDBNew") {
+            QVERIFY(QDir().mkpath(Path(QStringLiteral("db"))));
+            FileStore::CutWrite(0, 0); // the index is the first file written
+        } else {
+            QVERIFY(QDir().mkpath(RecordFolder()));
+            TestSupport::WriteFile(index, QByteArray());
+            TestSupport::WriteFile(RecordFolder() + QStringLiteral("/ABCDEF"), FurnaceFile(QStringLiteral("R1")));
+        }
+        FDialogs.FileAnswers.append(QStringList{index});
+        Action(FWindow.get(), action.toLatin1().constData())->trigger();
+        const bool cut = FileStore::CutWriteHappened();
+        FileStore::CancelCutWrite();
+        QCOMPARE(cut, action == "mnSMenuDBNew");
+        QCOMPARE(FDialogs.Messages.size(), 1);
+        QCOMPARE(FDialogs.Messages.first().Kind, TMessageKind::Error);
+        QVERIFY2(FDialogs.Messages.first().Text.startsWith(number), qPrintable(FDialogs.Messages.first().Text));
+        QVERIFY(FDialogs.Messages.first().Text.contains(index));
+        QVERIFY(!Db().IsOpen());
+        QVERIFY(Action(FWindow.get(), "mnSMenuDBOpen")->isEnabled());
     }
 
     // "Datenbank öffnen" of a database that disappeared after it was picked:

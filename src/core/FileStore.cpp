@@ -1,12 +1,13 @@
 #include "FileStore.h"
 
-#include "core/ResourceStrings.h"
+#include "ResourceStrings.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,29 @@ TCut &cut()
 {
     static TCut state;
     return state;
+}
+
+// The lock file's refresh writes from its own thread; the seam is shared.
+std::mutex &cutMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Whether this write is the one to cut off; counts the writes down.
+bool takeCut(qint64 &bytes)
+{
+    std::lock_guard guard(cutMutex());
+    TCut &c = cut();
+    if (c.skip == 0) {
+        c.skip = -1;
+        c.happened = true;
+        bytes = c.bytes;
+        return true;
+    }
+    if (c.skip > 0)
+        --c.skip;
+    return false;
 }
 
 QString systemWords(const char *step)
@@ -261,18 +285,13 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes, TWriteReport *
     // mkostemp creates the file private; the target keeps its own mode.
     ::fchmod(file.get(), mode);
 
-    TCut &c = cut();
-    if (c.skip == 0) {
+    if (qint64 cutAt = 0; takeCut(cutAt)) {
         // Die in the middle of the write: some bytes in the temporary file,
         // no rename.
-        c.skip = -1;
-        c.happened = true;
-        writeAll(file.get(), bytes.constData(), std::min<qint64>(c.bytes, bytes.size()));
+        writeAll(file.get(), bytes.constData(), std::min<qint64>(cutAt, bytes.size()));
         r.Reason = QStringLiteral("cut off");
         return false;
     }
-    if (c.skip > 0)
-        --c.skip;
 
     if (!writeAll(file.get(), bytes.constData(), bytes.size())) {
         r.Reason = systemWords("write");
@@ -297,16 +316,19 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes, TWriteReport *
 
 void CutWrite(int skip, qint64 bytes)
 {
+    std::lock_guard guard(cutMutex());
     cut() = TCut{skip, bytes, false};
 }
 
 void CancelCutWrite()
 {
+    std::lock_guard guard(cutMutex());
     cut() = TCut{};
 }
 
 bool CutWriteHappened()
 {
+    std::lock_guard guard(cutMutex());
     return cut().happened;
 }
 

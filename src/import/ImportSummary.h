@@ -4,20 +4,11 @@
 // data. It counts and formats only; the main window's import and the watched
 // import folder show the texts where they belong.
 
-#include "core/LineList.h"
+#include "processdata/FurnaceText.h"
 
 #include <QString>
 #include <QStringList>
-#include <optional>
-
-enum class TImportSkipReason {
-    TooFewLines,       // 10 lines or fewer: no furnace writes such a file
-    NoBlockInFirstLine // the first line lacks "block": not process data
-};
-
-// Why the lines cannot be imported, or nothing when they can.
-std::optional<TImportSkipReason> ImportSkipReason(const TLineList &lines);
-std::optional<TImportSkipReason> ImportSkipReason(const TLineViews &lines);
+#include <vector>
 
 class TImportSummary {
 public:

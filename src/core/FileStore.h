@@ -1,6 +1,7 @@
 #pragma once
-// Whole-file reads and crash-safe whole-file writes for the record database
-// and the command-line companion.
+// Whole-file reads and crash-safe whole-file writes: the one reader and the
+// one writer of the record database, the import, the database lock and the
+// command-line companion.
 //
 // Reads take only regular files: a symbolic link, a folder, a FIFO or a device
 // is refused without being opened for blocking reads, and a file larger than

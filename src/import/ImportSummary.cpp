@@ -1,12 +1,8 @@
-#include "core/ImportSummary.h"
+#include "ImportSummary.h"
 
 #include "core/ResourceStrings.h"
 
 namespace {
-
-// A furnace file holds at least its core block, job data, a program and a
-// progress table; ten lines or fewer cannot be one.
-constexpr int kMinimumImportLines = 11;
 
 QString ReasonText(TImportSkipReason reason)
 {
@@ -17,26 +13,7 @@ QString ReasonText(TImportSkipReason reason)
     return {};
 }
 
-std::optional<TImportSkipReason> SkipReason(qsizetype lineCount, QStringView firstLine)
-{
-    if (lineCount < kMinimumImportLines)
-        return TImportSkipReason::TooFewLines;
-    if (!firstLine.contains(QLatin1String("block"), Qt::CaseSensitive))
-        return TImportSkipReason::NoBlockInFirstLine;
-    return std::nullopt;
-}
-
 } // namespace
-
-std::optional<TImportSkipReason> ImportSkipReason(const TLineList &lines)
-{
-    return SkipReason(lines.Count(), lines.Count() > 0 ? QStringView(lines[0]) : QStringView());
-}
-
-std::optional<TImportSkipReason> ImportSkipReason(const TLineViews &lines)
-{
-    return SkipReason(lines.size(), lines.size() > 0 ? lines[0] : QStringView());
-}
 
 void TImportSummary::AddImported(const QString &fileName, bool hasMeasuredData)
 {
