@@ -179,6 +179,14 @@ constexpr TResStringEntry kGermanStrings[] = {
     {rszCompareAsk, "rszCompareAsk", u"Datensatznummer (1 bis %d), leer für eine Ofendatei:"},
     {rszCompareName, "rszCompareName", u"Vergleich"},
     {rszAnalysisRamps, "rszAnalysisRamps", u"Anstiege"},
+    {rszSMenuDBRepair, "rszSMenuDBRepair", u"Datenbank reparieren…"},
+    {rszMsgRepairConfirm, "rszMsgRepairConfirm", u"Datenbank\n\r<%s>\n\rprüfen und reparieren?\n\rEin beschädigter Index wird aus den Datensatzdateien neu aufgebaut; der alte bleibt als Sicherung erhalten."},
+    {rszMsgRepairDone, "rszMsgRepairDone", u"Index neu aufgebaut: %d Datensätze behalten, %d wiederhergestellt."},
+    {rszMsgRepairUnreadable, "rszMsgRepairUnreadable", u"Nicht lesbare Dateien (sie bleiben unverändert im Datensatzordner):"},
+    {rszMsgRepairIntact, "rszMsgRepairIntact", u"Der Index der Datenbank ist unbeschädigt."},
+    {rszMsgRepairOrphans, "rszMsgRepairOrphans", u"%d Datensatzdateien stehen nicht im Index.\n\rAm Ende anfügen?"},
+    {rszMsgRepairOrphansAdded, "rszMsgRepairOrphansAdded", u"%d Datensätze am Ende angefügt."},
+    {rszMsgRepairBackup, "rszMsgRepairBackup", u"Der alte Index ist gesichert als\n\r<%s>"},
 };
 
 QHash<int, QString> GermanTable()

@@ -191,9 +191,17 @@ constexpr int rszSMenuHandleCompareOff = 65326;
 constexpr int rszCompareAsk = 65327;
 constexpr int rszCompareName = 65328;
 constexpr int rszAnalysisRamps = 65329;
+constexpr int rszSMenuDBRepair = 65400;
+constexpr int rszMsgRepairConfirm = 65401;
+constexpr int rszMsgRepairDone = 65402;
+constexpr int rszMsgRepairUnreadable = 65403;
+constexpr int rszMsgRepairIntact = 65404;
+constexpr int rszMsgRepairOrphans = 65405;
+constexpr int rszMsgRepairOrphansAdded = 65406;
+constexpr int rszMsgRepairBackup = 65407;
 
 constexpr int kFirstResString = 65040;
-constexpr int kLastResString = 65329;
+constexpr int kLastResString = 65407;
 
 // The text of the number in the current table (German or the loaded module);
 // empty for a number the table does not hold.

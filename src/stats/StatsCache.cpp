@@ -1,13 +1,13 @@
 #include "StatsCache.h"
 
-#include <QCryptographicHash>
+#include "database/DatabaseCachePath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QUuid>
 #include <QVariant>
 #include <cmath>
@@ -40,13 +40,7 @@ bool isText(const QVariant &AValue)
 
 QString TStatsCache::CachePath(const QString &AIndexPath, const QString &AFolder)
 {
-    const QString folder =
-        AFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/stats")
-                          : AFolder;
-    const QByteArray key = QCryptographicHash::hash(QFileInfo(AIndexPath).absoluteFilePath().toUtf8(),
-                                                    QCryptographicHash::Sha256)
-                               .toHex();
-    return folder + QLatin1Char('/') + QString::fromLatin1(key) + QStringLiteral(".sqlite");
+    return DatabaseCachePath(AIndexPath, QStringLiteral("stats"), QStringLiteral(".sqlite"), AFolder);
 }
 
 TStatsCache::TStatsCache(const QString &AIndexPath, const TAnalysisThresholds &AThresholds, const QString &AFolder)

@@ -2,6 +2,7 @@
 
 #include "StatsCache.h"
 #include "core/LineList.h"
+#include "core/Sha256.h"
 #include "database/Cryptography.h"
 #include "database/Database.h"
 #include "core/FileStore.h"
@@ -9,7 +10,6 @@
 
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
-#include <openssl/evp.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,14 +18,7 @@
 
 QByteArray StatsSha256(QByteArrayView ABytes)
 {
-    QByteArray digest(EVP_MAX_MD_SIZE, Qt::Uninitialized);
-    unsigned int size = 0;
-    if (EVP_Digest(ABytes.data(), static_cast<size_t>(ABytes.size()), reinterpret_cast<unsigned char *>(digest.data()),
-                   &size, EVP_sha256(), nullptr)
-        != 1)
-        return {};
-    digest.resize(size);
-    return digest;
+    return Sha256(ABytes);
 }
 
 namespace {

@@ -132,6 +132,7 @@ void TfrmKAVMain::FormCreate()
 void TfrmKAVMain::ConnectEvents()
 {
     connect(ui->mnSMenuDBExit, &QAction::triggered, this, &TfrmKAVMain::mnSMenuDBExitClick);
+    connect(ui->mnSMenuDBRepair, &QAction::triggered, this, &TfrmKAVMain::mnSMenuDBRepairClick);
     connect(ui->mnSSMenuSetupLangGER, &QAction::triggered, this, &TfrmKAVMain::mnSSMenuSetupLangGERClick);
     connect(ui->mnSSMenuSetupLangENU, &QAction::triggered, this, &TfrmKAVMain::mnSSMenuSetupLangENUClick);
     connect(ui->mnSSMenuSetupLangFRA, &QAction::triggered, this, &TfrmKAVMain::mnSSMenuSetupLangFRAClick);

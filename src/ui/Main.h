@@ -106,6 +106,8 @@ public slots:
     void mnSMenuDBOpenClick();
     void mnSMenuDBCloseClick();
     void mnSMenuImportProcessDataClick();
+    // Rebuilds a damaged index or adds record files it misses (MainRepair.cpp).
+    void mnSMenuDBRepairClick();
     void mnSMenuHandleDeleteClick();
     void mnSMenuDBPrinterSetupClick();
     void mnSMenuDBPrintClick();

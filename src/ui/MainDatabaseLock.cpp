@@ -143,6 +143,7 @@ void TfrmKAVMain::ApplyWriteAccess()
     ui->edDataNotice->setReadOnly(readOnly);
     ui->memoNotiz->setReadOnly(readOnly);
     ui->mnSMenuImportProcessData->setEnabled(FKAVDatabase.IsOpen() && !readOnly);
+    ui->mnSMenuDBRepair->setEnabled(FKAVDatabase.IsOpen() && !readOnly && FDatabaseLock);
     ui->mnSMenuHandleDelete->setEnabled(!readOnly);
     WatchIndex(readOnly);
 }

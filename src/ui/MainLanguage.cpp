@@ -38,6 +38,7 @@ void TfrmKAVMain::InitAllStrings()
     ui->mnSMenuDBClose->setText(Res(rszSMenuDBClose));
     ui->mnSMenuImportProcessData->setText(Res(rszSMenuImportProcessData));
     ui->mnSMenuExportProcessData->setText(Res(rszSMenuExportProcessData));
+    ui->mnSMenuDBRepair->setText(Res(rszSMenuDBRepair));
     ui->mnSMenuDBPrinterSetup->setText(Res(rszSMenuDBPrinterSetup));
     ui->mmSMenuDBPageSetup->setText(Res(rszSMenuDBPageSetup));
     ui->mnSMenuDBPrint->setText(Res(rszSMenuDBPrint));

@@ -37,6 +37,16 @@ private slots:
                                                   << "usage: kavisto-cli render";
         QTest::newRow("too few arguments") << QStringList{"export", "@/db.dat", "0"} << 2 << ""
                                            << "usage: kavisto-cli export DB N OUT";
+        QTest::newRow("rebuild --help") << QStringList{"rebuild", "--help"} << 0
+                                        << "usage: kavisto-cli rebuild [--orphans [--add]] DB\n" << "";
+        QTest::newRow("rebuild without DB") << QStringList{"rebuild"} << 2 << ""
+                                            << "usage: kavisto-cli rebuild [--orphans [--add]] DB";
+        QTest::newRow("rebuild of two databases") << QStringList{"rebuild", "@/a.dat", "@/b.dat"} << 2 << ""
+                                                  << "kavisto-cli rebuild: one DB expected";
+        QTest::newRow("rebuild --add without --orphans") << QStringList{"rebuild", "--add", "@/db.dat"} << 2 << ""
+                                                         << "kavisto-cli rebuild: --add belongs to --orphans";
+        QTest::newRow("rebuild with an unknown option") << QStringList{"rebuild", "--orphan", "@/db.dat"} << 2 << ""
+                                                        << "usage: kavisto-cli rebuild";
     }
     void answers()
     {
