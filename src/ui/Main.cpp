@@ -2,7 +2,9 @@
 #include "ui_Main.h"
 
 #include "Centering.h"
+#include "GraphView.h"
 #include "KavistoApplication.h"
+#include "RecordView.h"
 #include "VersionInfo.h"
 #include "core/DebugChannel.h"
 #include "core/Utilities.h"
@@ -40,6 +42,8 @@ TfrmKAVMain::TfrmKAVMain(QWidget *parent)
     , ui(new Ui::TfrmKAVMain)
 {
     ui->setupUi(this);
+    RecordView().Attach(ui);
+    GraphView().Attach(ui);
     if (!frmKAVMain)
         frmKAVMain = this;
     FormCreate();
@@ -81,12 +85,12 @@ void TfrmKAVMain::FormCreate()
     CurrentKAV.Clear();
     // The graph is drawn over the grey gradient picture, not plain white.
     ui->imgGraphBackground->SetPicture(GraphBackgroundPicture());
-    SetUpGraphArea();
+    GraphView().SetUpGraphArea();
     FProcessDataList.Clear();
     FKAVDatabase.Clear();
 
-    ui->edZoomX->setText(QString::asprintf("%dx", ui->tbXScale->value()));
-    ui->edZoomY->setText(QString::asprintf("%dx", ui->tbYScale->maximum() - ui->tbYScale->value() + 1));
+    GraphView().ShowXZoom();
+    GraphView().ShowYZoom();
     ui->memoNotiz->clear();
     ui->lblDataBaseFile->setText(QStringLiteral("---"));
 
@@ -277,10 +281,10 @@ bool TfrmKAVMain::eventFilter(QObject *watched, QEvent *event)
         if (watched == ui->pnlApplicationTitle)
             pnlApplicationTitleResize();
         else if (watched == ui->pnlGraph) {
-            PlaceGraphControls();
+            GraphView().PlaceGraphControls();
             AdjustGraphArea();
         } else if (watched == ui->sbDataContents)
-            FitVelkoraPanel();
+            RecordView().FitVelkoraPanel();
         break;
     case QEvent::MouseMove:
         if (watched == ui->imgGraph && RulerActive()) {

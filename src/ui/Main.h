@@ -3,10 +3,13 @@
 // firing-curve graph with its zoom and scroll controls, the status bar with
 // the record counter, and the menus. Its work is split over several files:
 // Main.cpp (creation, first show, closing, placement), MainLanguage.cpp
-// (captions and the language menu), MainRecordView.cpp (showing a record),
-// MainGraph.cpp (graph controls), MainDatabase.cpp (database commands and
-// record navigation), MainOptions.cpp (options window), MainStatistics.cpp
-// (statistics window) and MainAuxWindows.cpp (about box and debug output).
+// (captions and the language menu), MainViews.cpp (the entry points of the
+// record view and the graph view, the drag state), MainDatabase.cpp
+// (database commands and record navigation), MainOptions.cpp (options window),
+// MainStatistics.cpp (statistics window) and MainAuxWindows.cpp (about box
+// and debug output). The record view
+// (RecordView.cpp) and the graph view (GraphView.cpp) are widgets of their
+// own, placed by the form.
 
 #include "core/DataTypes.h"
 #include "core/LineList.h"
@@ -28,6 +31,8 @@ class QCheckBox;
 class QFileSystemWatcher;
 class QToolButton;
 class TAnalysisPanel;
+class TGraphView;
+class TRecordView;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -53,6 +58,10 @@ class TfrmKAVMain : public QMainWindow {
 public:
     explicit TfrmKAVMain(QWidget *parent = nullptr);
     ~TfrmKAVMain() override;
+
+    // The two views of the window, children of its form.
+    TRecordView &RecordView() const;
+    TGraphView &GraphView() const;
 
     // Record view
     void ShowProcessData(const TLineList &list, TKAV &kav);
@@ -201,24 +210,7 @@ private:
     void ConnectSearchEvents();
     void SearchRecordDeleted(int AIndex);
 
-    // Statistics helpers (MainStatistics.cpp)
-    void ConnectStatisticsEvents();
-    void StatisticsSettingsChanged();
-
-    // Record view helpers
-    void HideProgramPanels();
-    void ShowCeramicLayout(bool twoRises);
-    void ShowPressLayout();
-    void ClearFirstRiseValues();
-    QString TemperatureText(int32_t celsius) const;
-    QString SlewRateText(int32_t celsiusPerMinute) const;
-
-    // Graph helpers
-    void SetUpGraphArea();
-    void PlaceGraphControls();
-    void FitVelkoraPanel();
-    void WidenLeftHalfFor(int contentWidth);
-    void DrawGraphBitmapIntoImage();
+    // Drag state of the graph area (MainViews.cpp)
     bool IsDragSource(const QObject *object) const;
 
     // Firing analysis: set-point curve, analysis panel, ruler (MainAnalysis.cpp)

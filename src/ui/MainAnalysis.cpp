@@ -7,6 +7,7 @@
 
 #include "AnalysisPanel.h"
 #include "SettingsThresholds.h"
+#include "GraphView.h"
 #include "analysis/ProgramTimeline.h"
 #include "core/ResourceStrings.h"
 #include "gauge/Gauge.h"
@@ -94,7 +95,7 @@ void TfrmKAVMain::RulerMove(int x, int y)
     const int32_t to = gauge.CurrentPointIndex;
     gauge.DrawGraphReadout(gauge.GraphBitmap, CurrentKAV, values);
     gauge.DrawRulerReadout(gauge.GraphBitmap, CurrentKAV, FRulerFrom, to);
-    DrawGraphBitmapIntoImage();
+    GraphView().DrawGraphBitmapIntoImage();
     // The line goes onto the image only, so the bitmap stays clean for the
     // next move and for the end of the ruler.
     QPoint from, at;
@@ -114,5 +115,5 @@ void TfrmKAVMain::RulerRelease(int x, int y)
     TGauge &gauge = Gauge();
     const TGraphPointValues values = gauge.LookupGraphPoint(x, y, CurrentKAV.BurnDataPoints);
     gauge.DrawGraphReadout(gauge.GraphBitmap, CurrentKAV, values);
-    DrawGraphBitmapIntoImage();
+    GraphView().DrawGraphBitmapIntoImage();
 }

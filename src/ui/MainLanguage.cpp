@@ -4,6 +4,7 @@
 #include "ui_Main.h"
 
 #include "DialogService.h"
+#include "RecordView.h"
 #include "core/ResourceStrings.h"
 #include "core/Utilities.h"
 #include "settings/SettingsStore.h"
@@ -93,7 +94,7 @@ void TfrmKAVMain::InitAllStrings()
     ui->lblProgVacuum->setText(Res(rszProgVacuum));
     ui->lblProgCoolTemperature->setText(Res(rszProgCoolTemperature));
     ui->lblProgCoolTime->setText(Res(rszProgCoolTime));
-    ClearFirstRiseValues();
+    RecordView().ClearFirstRiseValues();
 
     // 6. Press captions, then the same values emptied once more.
     ui->lblProgPressureStartTemperature->setText(Res(rszProgPressureStartTemperature));
@@ -107,7 +108,7 @@ void TfrmKAVMain::InitAllStrings()
     ui->lblProgPressureVacuum->setText(Res(rszProgVacuum));
     ui->lblProgPressureCoolTemperature->setText(Res(rszProgCoolTemperature));
     ui->lblProgPressureCoolTime->setText(Res(rszProgCoolTime));
-    ClearFirstRiseValues();
+    RecordView().ClearFirstRiseValues();
     // The header captions of the press panel are never shown and carry no
     // text of their own in the table.
     for (QLabel *header : {ui->lblProgPressureParameter, ui->lblProgPressureValues, ui->lblProgPressureUnits,

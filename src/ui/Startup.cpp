@@ -70,36 +70,73 @@ void ApplyKavistoLook(QApplication &app)
     app.setApplicationVersion(EmbeddedVersionText());
 }
 
+namespace {
+
+// The program's windows, in the order they are created; they are destroyed
+// in reverse order, the main window last.
+struct TProgramWindows {
+    std::unique_ptr<TfrmKAVMain> Main;
+    std::unique_ptr<TDbgWin> Debug;
+    std::unique_ptr<TfrmAboutBox> About;
+    std::unique_ptr<TfrmSetup> Setup;
+    // The document viewers stay hidden until a document is shown.
+    std::unique_ptr<TfrmPDFViewer> PDFViewer;
+    std::unique_ptr<TfrmHTMViewer> HTMViewer;
+    std::unique_ptr<TfrmRTFViewer> RTFViewer;
+    // A tool window of the main window: it stays on top of it. Its owner
+    // here deletes it before the main window, its Qt parent, goes.
+    std::unique_ptr<TfrmDBSearch> Search;
+};
+
+std::unique_ptr<TProgramWindows> &ProgramWindows()
+{
+    static std::unique_ptr<TProgramWindows> windows;
+    return windows;
+}
+
+// The one place where the program's windows become the global ones (null:
+// none). A window made on its own, by a test or a tool, takes the global
+// place of its class itself while that place is free.
+void PublishWindows(const TProgramWindows *windows)
+{
+    frmKAVMain = windows ? windows->Main.get() : nullptr;
+    DbgWin = windows ? windows->Debug.get() : nullptr;
+    frmAboutBox = windows ? windows->About.get() : nullptr;
+    frmSetup = windows ? windows->Setup.get() : nullptr;
+    frmPDFViewer = windows ? windows->PDFViewer.get() : nullptr;
+    frmHTMViewer = windows ? windows->HTMViewer.get() : nullptr;
+    frmRTFViewer = windows ? windows->RTFViewer.get() : nullptr;
+    frmDBSearch = windows ? windows->Search.get() : nullptr;
+}
+
+} // namespace
+
 void CreateKavistoWindows()
 {
-    auto *main = new TfrmKAVMain;
-    main->setAttribute(Qt::WA_DeleteOnClose, false);
-    auto *debug = new TDbgWin;
-    debug->setAttribute(Qt::WA_QuitOnClose, false);
-    auto *about = new TfrmAboutBox;
-    about->setAttribute(Qt::WA_QuitOnClose, false);
-    auto *setup = new TfrmSetup;
-    setup->setAttribute(Qt::WA_QuitOnClose, false);
-    frmSetup = setup;
-    // The document viewers stay hidden until a document is shown.
-    new TfrmPDFViewer;
-    new TfrmHTMViewer;
-    new TfrmRTFViewer;
-    // A tool window of the main window: it stays on top of it.
-    new TfrmDBSearch(main);
+    DestroyKavistoWindows();
+    auto windows = std::make_unique<TProgramWindows>();
+    // Each window is owned from the moment it exists: an error while the
+    // later ones are created destroys the earlier ones.
+    windows->Main = std::make_unique<TfrmKAVMain>();
+    windows->Main->setAttribute(Qt::WA_DeleteOnClose, false);
+    windows->Debug = std::make_unique<TDbgWin>();
+    windows->Debug->setAttribute(Qt::WA_QuitOnClose, false);
+    windows->About = std::make_unique<TfrmAboutBox>();
+    windows->About->setAttribute(Qt::WA_QuitOnClose, false);
+    windows->Setup = std::make_unique<TfrmSetup>();
+    windows->Setup->setAttribute(Qt::WA_QuitOnClose, false);
+    windows->PDFViewer = std::make_unique<TfrmPDFViewer>();
+    windows->HTMViewer = std::make_unique<TfrmHTMViewer>();
+    windows->RTFViewer = std::make_unique<TfrmRTFViewer>();
+    windows->Search = std::make_unique<TfrmDBSearch>(windows->Main.get());
+    ProgramWindows() = std::move(windows);
+    PublishWindows(ProgramWindows().get());
 }
 
 void DestroyKavistoWindows()
 {
-    delete frmDBSearch;
-    delete frmRTFViewer;
-    delete frmHTMViewer;
-    delete frmPDFViewer;
-    delete frmSetup;
-    frmSetup = nullptr;
-    delete frmAboutBox;
-    delete DbgWin;
-    delete frmKAVMain;
+    PublishWindows(nullptr);
+    ProgramWindows().reset();
 }
 
 int RunKavisto(int argc, char **argv)

@@ -255,7 +255,7 @@ private slots:
         Search("");
         QCOMPARE(Display(), "1 / 3");
         QCOMPARE(Db().ActualRecord(), 0);
-        QCOMPARE(FDialogs->Messages.size(), size_t(1));
+        QCOMPARE(FDialogs->Messages.size(), qsizetype(1));
         QVERIFY(FDialogs->Messages[0].Text.startsWith("(2014)"));
         QVERIFY2(FDialogs->Messages[0].Text.contains(lost), qPrintable(FDialogs->Messages[0].Text));
         QVERIFY(S<QPushButton>("btnDBSearchContinue")->isEnabled());

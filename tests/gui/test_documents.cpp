@@ -220,13 +220,13 @@ private slots:
         TScriptedDialogs dialogs;
         dialogs.FileAnswers.push_back({chosen});
         frmKAVMain->mnSMenuInfoHelpClick();
-        QCOMPARE(dialogs.FileRequests.size(), size_t(1));
+        QCOMPARE(dialogs.FileRequests.size(), qsizetype(1));
         QCOMPARE(dialogs.FileRequests[0].Title, QStringLiteral("Hilfe Datei öffnen"));
         QCOMPARE(Settings().ViewerHelpFile, chosen);
         QCOMPARE(Viewers(), QString());
 
         frmKAVMain->mnSMenuInfoHelpClick();
-        QCOMPARE(dialogs.FileRequests.size(), size_t(1));
+        QCOMPARE(dialogs.FileRequests.size(), qsizetype(1));
         QCOMPARE(Viewers(), QStringLiteral("pdf"));
         QCOMPARE(frmPDFViewer->FileToDisplay(), chosen);
         QCOMPARE(frmPDFViewer->Document()->pageCount(), 1);
@@ -250,7 +250,7 @@ private slots:
         if (choose)
             dialogs.FileAnswers.push_back({chosen});
         frmKAVMain->mnSMenuInfoEulaClick();
-        QCOMPARE(dialogs.FileRequests.size(), size_t(1));
+        QCOMPARE(dialogs.FileRequests.size(), qsizetype(1));
         QCOMPARE(dialogs.FileRequests[0].Title, QStringLiteral("EULA Datei öffnen"));
         QCOMPARE(Viewers(), viewers);
         if (choose)

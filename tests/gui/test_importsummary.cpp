@@ -133,7 +133,7 @@ private slots:
             {dir.filePath("a.dat"), dir.filePath("short.dat"), dir.filePath("folder.dat"), dir.filePath("b.dat")});
         main.mnSMenuImportProcessDataClick();
         QCOMPARE(main.Database().Count(), 1);
-        QCOMPARE(dialogs.Messages.size(), size_t(1));
+        QCOMPARE(dialogs.Messages.size(), qsizetype(1));
         QVERIFY(dialogs.Messages.front().Text.startsWith(QStringLiteral("(2014)")));
         QCOMPARE(Find<QLabel>(&main, QStringLiteral("lblImportSummary"))->text(),
                  QStringLiteral("1 importiert, 1 übersprungen"));

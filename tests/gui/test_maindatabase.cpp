@@ -3,8 +3,8 @@
 // script. Every test works in its own folder with its own settings.
 #include "Main.h"
 #include "QtWarningGuard.h"
+#include "ScriptedDialogs.h"
 #include "Startup.h"
-#include "DialogService.h"
 #include "TestSupport.h"
 #include "core/FileStore.h"
 #include "core/ResourceStrings.h"
@@ -34,56 +34,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-struct TMessage {
-    TMessageKind Kind;
-    QString Text;
-    TMessageButtons Buttons;
-    TMessageButton Default;
-};
-
-// Answers the dialogs from a script and records what was asked.
-class TScriptedDialogs final : public TDialogService {
-public:
-    QList<QStringList> FileAnswers;       // one per file dialog; empty = cancel
-    QList<TMessageButton> MessageAnswers; // default: OK
-    QString PrintToPdf;                   // empty: the print dialog is cancelled
-    QList<TFileDialogRequest> FileRequests;
-    QList<TMessage> Messages;
-    // Runs right after a file dialog is answered (to spoil a chosen file).
-    std::function<void()> AfterFileDialog;
-
-    TMessageButton Message(QWidget *, TMessageKind kind, const QString &text, TMessageButtons buttons,
-                           TMessageButton defaultButton) override
-    {
-        Messages.append({kind, text, buttons, defaultButton});
-        return MessageAnswers.isEmpty() ? TMessageButton::Ok : MessageAnswers.takeFirst();
-    }
-    QStringList OpenFiles(QWidget *, const TFileDialogRequest &request) override
-    {
-        FileRequests.append(request);
-        const QStringList answer = FileAnswers.isEmpty() ? QStringList() : FileAnswers.takeFirst();
-        if (AfterFileDialog)
-            AfterFileDialog();
-        return answer;
-    }
-    bool Print(QWidget *, QPrinter &printer) override
-    {
-        if (PrintToPdf.isEmpty())
-            return false;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(PrintToPdf);
-        return true;
-    }
-    // The printer set-up turns the page to landscape.
-    bool PrinterSetup(QWidget *, QPrinter &printer) override
-    {
-        ++PrinterSetups;
-        printer.setPageOrientation(QPageLayout::Landscape);
-        return true;
-    }
-    int PrinterSetups = 0;
-};
 
 // A furnace file: job texts, one remark, a ceramic program holding at
 // burnTemperature °C, and a short progress table.
@@ -208,6 +158,12 @@ private slots:
         TestSupport::UsePrivateSettings();
         SetSettingsFolder(Path(QStringLiteral("settings")));
         FDialogs = TScriptedDialogs();
+        FDialogs.Unanswered = TMessageButton::Ok;
+        // The printer set-up turns the page to landscape.
+        FDialogs.PrinterSetupAnswer = [](QPrinter &printer) {
+            printer.setPageOrientation(QPageLayout::Landscape);
+            return true;
+        };
         SetDialogService(&FDialogs);
         FWindow = std::make_unique<TfrmKAVMain>();
         Settings().UseEncryption = false;
@@ -725,17 +681,17 @@ private slots:
                 others.append(RecordLines(RecordFolder(), Db().RecordFile(i)).join(QLatin1Char('\n')));
 
         // Cancel, the default, keeps the record.
-        FDialogs.MessageAnswers = {TMessageButton::Cancel};
+        FDialogs.Answers = {TMessageButton::Cancel};
         Action(FWindow.get(), "mnSMenuHandleDelete")->trigger();
         QCOMPARE(FDialogs.Messages.size(), 1);
-        const TMessage asked = FDialogs.Messages.first();
+        const TRecordedMessage asked = FDialogs.Messages.first();
         QCOMPARE(asked.Kind, TMessageKind::Confirmation);
         QCOMPARE(asked.Text, question);
         QCOMPARE(asked.Buttons, TMessageButton::Ok | TMessageButton::Cancel);
         QCOMPARE(asked.Default, TMessageButton::Cancel);
         QCOMPARE(Db().Count(), records);
 
-        FDialogs.MessageAnswers = {TMessageButton::Ok};
+        FDialogs.Answers = {TMessageButton::Ok};
         Action(FWindow.get(), "mnSMenuHandleDelete")->trigger();
         QCOMPARE(Db().Count(), records - 1);
         QCOMPARE(Text("lblValDataSet"), counter);
@@ -764,7 +720,7 @@ private slots:
         QVERIFY(QDir().mkpath(index));
         const QStringList files = QDir(RecordFolder()).entryList(QDir::Files);
 
-        FDialogs.MessageAnswers = {TMessageButton::Ok};
+        FDialogs.Answers = {TMessageButton::Ok};
         Action(FWindow.get(), "mnSMenuHandleDelete")->trigger();
         QCOMPARE(FDialogs.Messages.size(), 2);
         QCOMPARE(FDialogs.Messages[1].Kind, TMessageKind::Error);

@@ -277,12 +277,12 @@ private slots:
 
         // Nothing stored reads as German: choosing German says nothing.
         Find<QAction>(&main, "mnSSMenuSetupLangGER")->trigger();
-        QCOMPARE(dialogs.Messages.size(), size_t(0));
+        QCOMPARE(dialogs.Messages.size(), qsizetype(0));
 
         // English: the restart message; Cancel keeps the program in German.
         dialogs.Answers.push_back(TMessageButton::Cancel);
         Find<QAction>(&main, "mnSSMenuSetupLangENU")->trigger();
-        QCOMPARE(dialogs.Messages.size(), size_t(1));
+        QCOMPARE(dialogs.Messages.size(), qsizetype(1));
         const TRecordedMessage &message = dialogs.Messages[0];
         QCOMPARE(message.Kind, TMessageKind::Information);
         QCOMPARE(message.Buttons, TMessageButton::Ok | TMessageButton::Cancel);
@@ -296,12 +296,12 @@ private slots:
 
         // The language already stored: nothing.
         Find<QAction>(&main, "mnSSMenuSetupLangENU")->trigger();
-        QCOMPARE(dialogs.Messages.size(), size_t(1));
+        QCOMPARE(dialogs.Messages.size(), qsizetype(1));
 
         // French, OK: the window closes through the normal sequence.
         dialogs.Answers.push_back(TMessageButton::Ok);
         Find<QAction>(&main, "mnSSMenuSetupLangFRA")->trigger();
-        QCOMPARE(dialogs.Messages.size(), size_t(2));
+        QCOMPARE(dialogs.Messages.size(), qsizetype(2));
         QVERIFY(!main.isVisible());
         QCOMPARE(ReadLocaleOverride(program), QStringLiteral("FRA"));
         QVERIFY(QFile::exists(settings.Path()) && !QDir(settings.Path()).isEmpty());
@@ -446,13 +446,13 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, unaccepted);
         QTest::ignoreMessage(QtWarningMsg, unaccepted);
         QTest::mousePress(&widget, Qt::LeftButton);
-        QCOMPARE(dialogs.Messages.size(), size_t(1));
+        QCOMPARE(dialogs.Messages.size(), qsizetype(1));
         QCOMPARE(dialogs.Messages[0].Kind, TMessageKind::Error);
         QCOMPARE(dialogs.Messages[0].Text, QStringLiteral("Datei kaputt"));
         QCOMPARE(dialogs.Messages[0].Buttons, TMessageButtons(TMessageButton::Ok));
         // The next event is handled as usual.
         QTest::mousePress(&widget, Qt::LeftButton);
-        QCOMPARE(dialogs.Messages.size(), size_t(2));
+        QCOMPARE(dialogs.Messages.size(), qsizetype(2));
     }
 
     void databaseMessagesReachTheUser()
@@ -467,7 +467,7 @@ private slots:
         QVERIFY(QDir(dir.filePath("records")).removeRecursively());
         TestSupport::WriteFile(dir.filePath("records"), "in the way");
         QCOMPARE(database.Add(TLineList({QStringLiteral("block;core")}), QStringLiteral("a.dat")), -1);
-        QCOMPARE(dialogs.Messages.size(), size_t(1));
+        QCOMPARE(dialogs.Messages.size(), qsizetype(1));
         QCOMPARE(dialogs.Messages[0].Kind, TMessageKind::Error);
         QCOMPARE(dialogs.Messages[0].Buttons, TMessageButtons(TMessageButton::Ok));
         QVERIFY2(dialogs.Messages[0].Text.startsWith(QStringLiteral("(2015) ")), qPrintable(dialogs.Messages[0].Text));

@@ -175,7 +175,7 @@ private slots:
         const QByteArray indexBefore = TestSupport::ReadFile(Index());
         Open(TMessageButton::Yes);
 
-        QCOMPARE(FDialogs->Messages.size(), size_t(1));
+        QCOMPARE(FDialogs->Messages.size(), qsizetype(1));
         const TRecordedMessage &question = FDialogs->Messages.front();
         QCOMPARE(question.Kind, TMessageKind::Confirmation);
         QVERIFY(question.Text.startsWith(QStringLiteral("(2030) Die Datenbank")));
@@ -210,7 +210,7 @@ private slots:
         MakeDatabase();
         TestSupport::WriteFile(LockFile(), foreignLock());
         Open(TMessageButton::No);
-        QCOMPARE(FDialogs->Messages.size(), size_t(1));
+        QCOMPARE(FDialogs->Messages.size(), qsizetype(1));
         QVERIFY(!Db().IsOpen());
         QVERIFY(Action("mnSMenuDBOpen")->isEnabled());
         QVERIFY(!Action("mnSMenuDBClose")->isEnabled());

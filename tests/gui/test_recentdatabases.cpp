@@ -105,12 +105,12 @@ private slots:
         QVERIFY(!frmKAVMain->Database().IsOpen());
         QVERIFY(!QFile::exists(Path("gone.dat")));
         QVERIFY(!QFile::exists(Path("gone")));
-        QCOMPARE(dialogs.Messages.size(), size_t(1));
+        QCOMPARE(dialogs.Messages.size(), qsizetype(1));
         QCOMPARE(dialogs.Messages.front().Kind, TMessageKind::Information);
         QVERIFY(dialogs.Messages.front().Text.contains(QDir::toNativeSeparators(Path("gone.dat"))));
         QCOMPARE(EntryFiles(menu), QStringList({"kept.dat"}));
         // The file dialogs were never asked for.
-        QCOMPARE(dialogs.FileRequests.size(), size_t(2));
+        QCOMPARE(dialogs.FileRequests.size(), qsizetype(2));
         DestroyKavistoWindows();
     }
 

@@ -138,7 +138,7 @@ private slots:
         FDialogs->Answers = {TMessageButton::Ok, TMessageButton::Ok};
         Repair()->trigger();
 
-        QCOMPARE(FDialogs->Messages.size(), size_t(2));
+        QCOMPARE(FDialogs->Messages.size(), qsizetype(2));
         QCOMPARE(FDialogs->Messages[0].Kind, TMessageKind::Confirmation);
         QVERIFY(FDialogs->Messages[0].Text.contains(QDir::toNativeSeparators(Index())));
         QCOMPARE(FDialogs->Messages[0].Default, TMessageButton::Cancel);
@@ -183,7 +183,7 @@ private slots:
         Open();
         FDialogs->Answers = {TMessageButton::Cancel};
         Repair()->trigger();
-        QCOMPARE(FDialogs->Messages.size(), size_t(1));
+        QCOMPARE(FDialogs->Messages.size(), qsizetype(1));
         QCOMPARE(TestSupport::ReadFile(Index()), before);
         QVERIFY(!QFileInfo::exists(Index() + QStringLiteral(".bak")));
         QVERIFY(Db().IsOpen());
@@ -214,12 +214,12 @@ private slots:
         QCOMPARE(offer.Text, QStringLiteral("1 Datensatzdateien stehen nicht im Index.\n\rAm Ende anfügen?"));
         QCOMPARE(offer.Buttons, TMessageButton::Yes | TMessageButton::No);
         if (!add) {
-            QCOMPARE(FDialogs->Messages.size(), size_t(2));
+            QCOMPARE(FDialogs->Messages.size(), qsizetype(2));
             QCOMPARE(TestSupport::ReadFile(Index()), before);
             QCOMPARE(Db().Count(), 3);
             return;
         }
-        QCOMPARE(FDialogs->Messages.size(), size_t(3));
+        QCOMPARE(FDialogs->Messages.size(), qsizetype(3));
         const QString report = FDialogs->Messages[2].Text;
         QVERIFY2(report.startsWith(QStringLiteral("1 Datensätze am Ende angefügt.")), qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("\n\rJunk")), qPrintable(report));
@@ -235,7 +235,7 @@ private slots:
         Open();
         FDialogs->Answers = {TMessageButton::Ok, TMessageButton::Ok};
         Repair()->trigger();
-        QCOMPARE(FDialogs->Messages.size(), size_t(2));
+        QCOMPARE(FDialogs->Messages.size(), qsizetype(2));
         QCOMPARE(FDialogs->Messages[1].Text, QStringLiteral("Der Index der Datenbank ist unbeschädigt."));
         QCOMPARE(TestSupport::ReadFile(Index()), before);
     }

@@ -127,7 +127,7 @@ private slots:
         const QString pdf = Path(QStringLiteral("report.pdf"));
         FDialogs->SaveAnswers.push_back({pdf, openAfter});
         Action("mnSMenuReportPdf")->trigger();
-        QCOMPARE(FDialogs->SaveRequests.size(), size_t(1));
+        QCOMPARE(FDialogs->SaveRequests.size(), qsizetype(1));
         QCOMPARE(FDialogs->SaveRequests[0].FileName, QStringLiteral("A-0_2026.01.10.pdf"));
         QCOMPARE(FDialogs->SaveOptionTexts[0], QStringLiteral("Nach dem Speichern öffnen"));
         QVERIFY(FDialogs->Messages.empty());
@@ -143,7 +143,7 @@ private slots:
         const QString pdf = Path(QStringLiteral("missing/report.pdf"));
         FDialogs->SaveAnswers.push_back({pdf, true});
         Action("mnSMenuReportPdf")->trigger();
-        QCOMPARE(FDialogs->Messages.size(), size_t(1));
+        QCOMPARE(FDialogs->Messages.size(), qsizetype(1));
         QVERIFY(FDialogs->Messages[0].Text.startsWith(QLatin1String("(2015)")));
         QVERIFY(!QFileInfo::exists(pdf));
         QVERIFY(FOpened.isEmpty());
@@ -243,7 +243,7 @@ private slots:
         OpenDatabase();
         Action("mnSMenuReportPdf")->trigger();
         Action("mnSMenuExportCsv")->trigger();
-        QCOMPARE(FDialogs->SaveRequests.size(), size_t(2));
+        QCOMPARE(FDialogs->SaveRequests.size(), qsizetype(2));
         QVERIFY(FDialogs->Messages.empty());
         QCOMPARE(QDir(Path(QString())).entryList(QDir::Files), QStringList());
     }

@@ -6,10 +6,10 @@
 //
 //   kavisto-screenshots LANGUAGE-CODE MODULE-FOLDER SAMPLE-FOLDER OUTPUT-FOLDER
 #include "DBSearch.h"
-#include "DialogService.h"
 #include "KavistoApplication.h"
 #include "Language.h"
 #include "Main.h"
+#include "ScriptedDialogs.h"
 #include "Startup.h"
 #include "Statistics.h"
 #include "StatisticsChart.h"
@@ -29,33 +29,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
-#include <deque>
 
 namespace {
-
-// Answers the file dialogs from a script and every message with its default.
-class TScriptedFiles final : public TDialogService {
-public:
-    std::deque<QStringList> Files;
-    QStringList Messages;
-
-    TMessageButton Message(QWidget *, TMessageKind, const QString &text, TMessageButtons,
-                           TMessageButton defaultButton) override
-    {
-        Messages << text;
-        return defaultButton;
-    }
-    QStringList OpenFiles(QWidget *, const TFileDialogRequest &) override
-    {
-        if (Files.empty())
-            return {};
-        QStringList files = Files.front();
-        Files.pop_front();
-        return files;
-    }
-    bool Print(QWidget *, QPrinter &) override { return false; }
-    bool PrinterSetup(QWidget *, QPrinter &) override { return false; }
-};
 
 // The sample firings in import order; record numbers follow this order.
 const char *const kSamples[] = {"ceramic-one-rise.dat", "ceramic-two-rises.dat", "press.dat", "sintering.dat"};
@@ -144,8 +119,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    TScriptedFiles dialogs;
-    SetDialogService(&dialogs);
+    // File dialogs answer from the script, every message with its default.
+    TScriptedDialogs dialogs;
     CreateKavistoWindows();
     TfrmKAVMain &main = *frmKAVMain;
     main.show();
@@ -158,13 +133,13 @@ int main(int argc, char **argv)
     QStringList sampleFiles;
     for (const char *name : kSamples)
         sampleFiles << samples.filePath(QString::fromLatin1(name));
-    dialogs.Files.push_back({home.filePath(QStringLiteral("Labor.dat"))});
-    dialogs.Files.push_back(sampleFiles);
+    dialogs.FileAnswers.push_back({home.filePath(QStringLiteral("Labor.dat"))});
+    dialogs.FileAnswers.push_back(sampleFiles);
     main.mnSMenuDBNewClick();
     main.mnSMenuImportProcessDataClick();
     if (main.Database().Count() != static_cast<int>(std::size(kSamples)) || !dialogs.Messages.isEmpty()) {
         std::fprintf(stderr, "kavisto-screenshots: the sample firings were not imported (%s)\n",
-                     qPrintable(dialogs.Messages.join(QLatin1Char(' '))));
+                     qPrintable(dialogs.MessageTexts().join(QLatin1Char(' '))));
         return 1;
     }
 

@@ -11,9 +11,9 @@
 // offscreen platform: it creates the database, imports FILE with the dialogs
 // answered, and exits 0 when a record was added, 3 when the file was skipped.
 
-#include "DialogService.h"
 #include "FurnaceFileGenerator.h"
 #include "Main.h"
+#include "ScriptedDialogs.h"
 #include "Startup.h"
 #include "settings/SettingsStore.h"
 
@@ -34,22 +34,6 @@
 
 namespace {
 
-class TAnsweringDialogs final : public TDialogService {
-public:
-    QStringList Answers;
-    TMessageButton Message(QWidget *, TMessageKind, const QString &text, TMessageButtons, TMessageButton) override
-    {
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-        return TMessageButton::Ok;
-    }
-    QStringList OpenFiles(QWidget *, const TFileDialogRequest &) override
-    {
-        return Answers.isEmpty() ? QStringList() : QStringList{Answers.takeFirst()};
-    }
-    bool Print(QWidget *, QPrinter &) override { return false; }
-    bool PrinterSetup(QWidget *, QPrinter &) override { return false; }
-};
-
 int guiImport(int argc, char **argv, const QString &file, const QString &db)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -57,14 +41,15 @@ int guiImport(int argc, char **argv, const QString &file, const QString &db)
     ApplyKavistoLook(app);
     QTemporaryDir settings;
     SetSettingsFolder(settings.path());
-    TAnsweringDialogs dialogs;
-    dialogs.Answers = QStringList{db, file};
-    SetDialogService(&dialogs);
+    TScriptedDialogs dialogs;
+    dialogs.Unanswered = TMessageButton::Ok;
+    dialogs.FileAnswers = {QStringList{db}, QStringList{file}};
     TfrmKAVMain window;
     window.findChild<QAction *>(QStringLiteral("mnSMenuDBNew"))->trigger();
     window.findChild<QAction *>(QStringLiteral("mnSMenuImportProcessData"))->trigger();
     const int count = window.Database().Count();
-    SetDialogService(nullptr);
+    for (const QString &text : dialogs.MessageTexts())
+        std::fprintf(stderr, "%s\n", qPrintable(text));
     return count == 1 ? 0 : 3;
 }
 

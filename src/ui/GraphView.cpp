@@ -1,18 +1,13 @@
-// The graph side of the main window: sizing the off-screen graph bitmap to the
-// graph image, redrawing, the zoom track bars and scroll bars, the read-out
-// under the mouse pointer and the drag state that freezes it.
-#include "Main.h"
+// The graph view: sizing the off-screen graph bitmap to the graph image,
+// redrawing, the zoom track bars and scroll bars and the read-out under the
+// mouse pointer.
+#include "GraphView.h"
 #include "ui_Main.h"
 
 #include "gauge/Gauge.h"
 #include "settings/SettingsStore.h"
 
-#include <QFrame>
-#include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QToolButton>
 
 namespace {
 
@@ -28,11 +23,21 @@ double Fraction(const QScrollBar *bar)
 
 } // namespace
 
-void TfrmKAVMain::PlaceGraphControls()
+TGraphView::TGraphView(QWidget *parent)
+    : QFrame(parent)
+{
+}
+
+void TGraphView::Attach(Ui::TfrmKAVMain *form)
+{
+    ui = form;
+}
+
+void TGraphView::PlaceGraphControls()
 {
     // The controls lie over the graph in the margins the renderer leaves
     // free, anchored to the panel's right and bottom edges.
-    QFrame *panel = ui->pnlGraph;
+    QFrame *panel = this;
     const int w = panel->width();
     const int h = panel->height();
     const int bevel = panel->frameWidth();
@@ -46,7 +51,7 @@ void TfrmKAVMain::PlaceGraphControls()
     ui->sbYMove->setGeometry(w - 16 - 17, 30, 17, qMax(0, h - 187 - 30));
 }
 
-void TfrmKAVMain::SetUpGraphArea()
+void TGraphView::SetUpGraphArea()
 {
     TGauge &gauge = Gauge();
     const QRect image = ui->imgGraph->geometry();
@@ -54,29 +59,23 @@ void TfrmKAVMain::SetUpGraphArea()
     gauge.GraphArea.Top = image.top() + kGraphImageMargin;
     gauge.GraphArea.Right = image.left() + image.width();
     gauge.GraphArea.Bottom = image.top() + image.height();
-    QImage picture(ui->pnlGraph->size(), QImage::Format_RGB888);
+    QImage picture(size(), QImage::Format_RGB888);
     picture.fill(Qt::white);
     ui->imgGraph->SetPicture(picture);
     gauge.ResizeGraphBitmap(qMax(1, gauge.GraphArea.Width()), qMax(1, gauge.GraphArea.Height()));
 }
 
-void TfrmKAVMain::AdjustGraphArea()
-{
-    SetUpGraphArea();
-    UpdateGraph();
-}
-
-void TfrmKAVMain::UpdateGraph()
+void TGraphView::UpdateGraph(const TKAV &kav)
 {
     TGauge &gauge = Gauge();
     gauge.GraphBackground = ui->imgGraphBackground->Picture();
     gauge.GraphState.Units = DisplayUnits();
     const TGraphRect rect{0, 0, gauge.GraphBitmap.width(), gauge.GraphBitmap.height()};
-    gauge.RenderGraph(gauge.GraphBitmap, rect, CurrentKAV, true);
+    gauge.RenderGraph(gauge.GraphBitmap, rect, kav, true);
     DrawGraphBitmapIntoImage();
 }
 
-void TfrmKAVMain::DrawGraphBitmapIntoImage()
+void TGraphView::DrawGraphBitmapIntoImage()
 {
     QPainter painter(&ui->imgGraph->Picture());
     painter.drawImage(0, Gauge().GraphArea.Top, Gauge().GraphBitmap);
@@ -84,93 +83,46 @@ void TfrmKAVMain::DrawGraphBitmapIntoImage()
     ui->imgGraph->update();
 }
 
-double TfrmKAVMain::GraphXScroll() const
+double TGraphView::GraphXScroll() const
 {
     const double range = ui->tbXScale->value() - 1;
     const double fraction = Fraction(ui->sbXMove);
     return Settings().SliderDirection == 0 ? (1.0 - fraction) * range : fraction * range;
 }
 
-double TfrmKAVMain::GraphYScroll() const
+double TGraphView::GraphYScroll() const
 {
     const double range = ui->tbYScale->maximum() - ui->tbYScale->value();
     const double fraction = Fraction(ui->sbYMove);
     return Settings().SliderDirection == 0 ? fraction * range : (1.0 - fraction) * range;
 }
 
-void TfrmKAVMain::ScaleChange()
+void TGraphView::ScaleChange(const TKAV &kav)
 {
     const double xScroll = GraphXScroll();
     const double yScroll = GraphYScroll();
     ui->sbXMove->setEnabled(ui->tbXScale->value() != 1);
     ui->sbYMove->setEnabled(ui->tbYScale->value() != ui->tbYScale->maximum());
     Gauge().SetGraphView(ui->tbXScale->value(), ui->tbYScale->maximum() + 1 - ui->tbYScale->value(), xScroll, yScroll);
-    UpdateGraph();
+    UpdateGraph(kav);
 }
 
-void TfrmKAVMain::tbScaleXChange()
+void TGraphView::ShowXZoom()
 {
     ui->edZoomX->setText(QString::asprintf("%dx", ui->tbXScale->value()));
-    ScaleChange();
 }
 
-void TfrmKAVMain::tbScaleYChange()
+void TGraphView::ShowYZoom()
 {
     ui->edZoomY->setText(QString::asprintf("%dx", ui->tbYScale->maximum() - ui->tbYScale->value() + 1));
-    ScaleChange();
 }
 
-void TfrmKAVMain::rszSMenuSetupPrintClick()
+void TGraphView::ShowReadout(const TKAV &kav, int x, int y)
 {
-    AdjustGraphArea();
-}
-
-void TfrmKAVMain::imgGraphMouseMove(QObject *sender, int x, int y)
-{
-    if (IsDragSource(sender) && FDragData.DragActive) {
-        DragMouseMove(sender);
-        return;
-    }
     // The pointer position is taken as a bitmap position as it is; the graph
     // lies a few pixels lower in the image than in the bitmap.
     TGauge &gauge = Gauge();
-    const TGraphPointValues values = gauge.LookupGraphPoint(x, y, CurrentKAV.BurnDataPoints);
-    gauge.DrawGraphReadout(gauge.GraphBitmap, CurrentKAV, values);
+    const TGraphPointValues values = gauge.LookupGraphPoint(x, y, kav.BurnDataPoints);
+    gauge.DrawGraphReadout(gauge.GraphBitmap, kav, values);
     DrawGraphBitmapIntoImage();
-}
-
-bool TfrmKAVMain::IsDragSource(const QObject *object) const
-{
-    if (!object)
-        return false;
-    const bool registered = object == ui->pnlLogo || object == ui->lblDataBaseFile || object == ui->pnlMemo
-        || object == ui->lblComment || object == ui->pnlGraph || object == ui->imgGraph;
-    if (!registered)
-        return false;
-    // Exactly the toolkit's own panel, memo, button, image or label classes.
-    const QMetaObject *meta = object->metaObject();
-    return meta == &QFrame::staticMetaObject || meta == &QPlainTextEdit::staticMetaObject
-        || meta == &QPushButton::staticMetaObject || meta == &QToolButton::staticMetaObject
-        || meta == &TImage::staticMetaObject || meta == &QLabel::staticMetaObject;
-}
-
-void TfrmKAVMain::DragMouseDown(QObject *sender, const QPoint &position)
-{
-    if (!IsDragSource(sender))
-        return;
-    FDragData.DragActive = true;
-    FDragData.ActiveControl = sender;
-    FDragData.StartDrag = position;
-}
-
-void TfrmKAVMain::DragMouseUp(QObject *sender)
-{
-    if (!IsDragSource(sender))
-        return;
-    FDragData = TDragData();
-}
-
-void TfrmKAVMain::DragMouseMove(QObject *)
-{
-    // Nothing is moved; the held button only keeps the read-out still.
 }

@@ -1,7 +1,7 @@
 // The record view: job data, the editable fields, the comment and the program
 // parameters in one of five panel layouts (no program, one rise, two rises,
 // press, sintering program).
-#include "Main.h"
+#include "RecordView.h"
 #include "ui_Main.h"
 
 #include "core/Utilities.h"
@@ -82,25 +82,28 @@ int UnitColumnWidth(const QWidget *panel)
 
 } // namespace
 
-QString TfrmKAVMain::TemperatureText(int32_t celsius) const
+TRecordView::TRecordView(QWidget *parent)
+    : QFrame(parent)
+{
+}
+
+void TRecordView::Attach(Ui::TfrmKAVMain *form)
+{
+    ui = form;
+}
+
+QString TRecordView::TemperatureText(int32_t celsius) const
 {
     return ProgramTemperatureText(celsius, DisplayUnits());
 }
 
-QString TfrmKAVMain::SlewRateText(int32_t celsiusPerMinute) const
+QString TRecordView::SlewRateText(int32_t celsiusPerMinute) const
 {
     return QString::number(ProgramSlewRate(celsiusPerMinute, DisplayUnits()));
 }
 
-void TfrmKAVMain::ShowProcessData(const TLineList &list, TKAV &kav)
+void TRecordView::ShowRecord(const TKAV &kav)
 {
-    ReadProcessData(list, kav);
-    ShowRecordFields(kav);
-}
-
-void TfrmKAVMain::ShowRecordFields(const TKAV &kav)
-{
-    AnalyseShownRecord(kav);
     ui->lblValDeviceNo->setText(kav.str60serial_number);
     ui->lblValSaveDate->setText(kav.strSaveDate);
     ui->lblValSaveTime->setText(kav.strSaveTime);
@@ -124,17 +127,17 @@ void TfrmKAVMain::ShowRecordFields(const TKAV &kav)
         return;
     }
     if (kav.bVelkoraExists) {
-        ShowVelkoraProgram();
+        ShowVelkoraProgram(kav);
         return;
     }
-    ShowProgramValues();
+    ShowProgramValues(kav);
     if (kav.bPressureExists)
         ShowPressLayout();
     else
         ShowCeramicLayout(kav.bRise2Exists);
 }
 
-void TfrmKAVMain::ClearFirstRiseValues()
+void TRecordView::ClearFirstRiseValues()
 {
     for (QLabel *value : {ui->lblValPreDryTemperature, ui->lblValPreDryTime, ui->lblValPreVacuumTime,
                           ui->lblValSlewRate, ui->lblValRiseTime, ui->lblValVacuumOnTemperature,
@@ -143,9 +146,8 @@ void TfrmKAVMain::ClearFirstRiseValues()
         value->clear();
 }
 
-void TfrmKAVMain::ShowProgramValues()
+void TRecordView::ShowProgramValues(const TKAV &kav)
 {
-    const TKAV &kav = CurrentKAV;
     const auto slewRate = [this](const QString &text, int32_t number) {
         return text == kMissing ? kMissing : SlewRateText(number);
     };
@@ -183,7 +185,7 @@ void TfrmKAVMain::ShowProgramValues()
     ui->lblValPressureCoolTime->setText(TimeText(kav.dCoolTime));
 }
 
-void TfrmKAVMain::HideProgramPanels()
+void TRecordView::HideProgramPanels()
 {
     for (QWidget *panel : {ui->pnlProgParameter, ui->pnlProgValuesSlew1, ui->pnlProgValuesSlew2, ui->pnlProgUnits,
                            ui->pnlProgPressure, ui->pnlProgValuePressure, ui->pnlProgPressureUnits,
@@ -191,7 +193,7 @@ void TfrmKAVMain::HideProgramPanels()
         panel->hide();
 }
 
-void TfrmKAVMain::ShowCeramicLayout(bool twoRises)
+void TRecordView::ShowCeramicLayout(bool twoRises)
 {
     HideProgramPanels();
     for (QWidget *header : {ui->lblProgParameter, ui->lblProgRise1, ui->lblProgRise2, ui->lblProgUnits})
@@ -216,7 +218,7 @@ void TfrmKAVMain::ShowCeramicLayout(bool twoRises)
                                        ui->pnlProgParameter->height() + 2 * kPanelTop);
 }
 
-void TfrmKAVMain::ShowPressLayout()
+void TRecordView::ShowPressLayout()
 {
     HideProgramPanels();
     for (QWidget *header : {ui->lblProgPressureParameter, ui->lblProgPressureValues, ui->lblProgPressureUnits})
@@ -231,9 +233,8 @@ void TfrmKAVMain::ShowPressLayout()
                                        ui->pnlProgPressure->height() + 2 * kPanelTop);
 }
 
-void TfrmKAVMain::ShowVelkoraProgram()
+void TRecordView::ShowVelkoraProgram(const TKAV &kav)
 {
-    const TKAV &kav = CurrentKAV;
     HideProgramPanels();
     for (QWidget *liftRow : {static_cast<QWidget *>(ui->lblProgVkrLiftPos), static_cast<QWidget *>(ui->lblVkrValLiftPos1),
                              static_cast<QWidget *>(ui->lblVkrValLiftPos2), static_cast<QWidget *>(ui->lblVkrValLiftPos3),
@@ -310,7 +311,7 @@ void TfrmKAVMain::ShowVelkoraProgram()
     FitVelkoraPanel();
 }
 
-void TfrmKAVMain::WidenLeftHalfFor(int contentWidth)
+void TRecordView::WidenLeftHalfFor(int contentWidth)
 {
     // The left half starts narrower than it may be; when a program panel
     // needs more room it grows, up to its maximum, rather than showing a
@@ -328,7 +329,7 @@ void TfrmKAVMain::WidenLeftHalfFor(int contentWidth)
     ui->Splitter1->setSizes(sizes);
 }
 
-void TfrmKAVMain::FitVelkoraPanel()
+void TRecordView::FitVelkoraPanel()
 {
     // The panel fills the program area, at least as wide as its design and
     // as its texts need. Value and unit columns stand at the right edge, the
@@ -347,7 +348,7 @@ void TfrmKAVMain::FitVelkoraPanel()
     const int needed = captionWidth + 3 * columnWidth + 2 + unitWidth;
     const int height = ui->pnlVkrUnits->height();
     const int minimumWidth = kVelkoraLeft + qMax(kVelkoraWidth, needed);
-    if (!ui->pnlVelkora->isVisibleTo(this))
+    if (!ui->pnlVelkora->isVisibleTo(window()))
         return;
     WidenLeftHalfFor(minimumWidth);
     area->setMinimumSize(minimumWidth, height + 2 * kPanelTop);
