@@ -7,9 +7,8 @@
 // record view and the graph view, the drag state), MainDatabase.cpp
 // (database commands and record navigation), MainOptions.cpp (options window),
 // MainStatistics.cpp (statistics window) and MainAuxWindows.cpp (about box
-// and debug output). The record view
-// (RecordView.cpp) and the graph view (GraphView.cpp) are widgets of their
-// own, placed by the form.
+// and debug output). The record view (RecordView.cpp) and the graph view
+// (GraphView.cpp) are widgets of their own, placed by the form.
 
 #include "core/DataTypes.h"
 #include "core/LineList.h"
@@ -209,6 +208,10 @@ private:
     // Search helpers (MainSearch.cpp)
     void ConnectSearchEvents();
     void SearchRecordDeleted(int AIndex);
+
+    // Statistics helpers (MainStatistics.cpp)
+    void ConnectStatisticsEvents();
+    void StatisticsSettingsChanged();
 
     // Drag state of the graph area (MainViews.cpp)
     bool IsDragSource(const QObject *object) const;

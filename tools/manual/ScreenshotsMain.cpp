@@ -202,7 +202,7 @@ int main(int argc, char **argv)
     // The statistics window on a database of its own: a made-up year of
     // three furnaces, one drifting, the pointer on one of its firings.
     main.mnSMenuDBCloseClick();
-    dialogs.Files.push_back({home.filePath(QStringLiteral("Statistik.dat"))});
+    dialogs.FileAnswers.push_back({home.filePath(QStringLiteral("Statistik.dat"))});
     main.mnSMenuDBNewClick();
     ok &= AddStatisticsPictureFirings(main.Database());
     main.HaveDBAction(true);
