@@ -99,6 +99,8 @@ void TfrmKAVMain::FormCreate()
     SetUpAnalysis();
     SetUpComparison();
     SetUpReports();
+    // Furnace files dropped from a file manager are imported.
+    setAcceptDrops(true);
     FVersion = GetVersionText(programPath);
     Settings().Ver = FVersion;
     PlaceWindow(Settings().MainLeft, Settings().MainTop, Settings().MainWidth, Settings().MainHeight);

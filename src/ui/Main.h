@@ -34,6 +34,7 @@ class TGraphView;
 class TRecordView;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QPlainTextEdit;
 class QTimer;
 class TDebugTarget;
@@ -163,6 +164,10 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Files and folders dropped from a file manager (MainDrop.cpp).
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -187,6 +192,7 @@ private:
     void CloseSearchWindow();
     void ShowDataBaseFile();
     void ImportFiles(const QStringList &files, TImportSummary &summary);
+    bool AcceptsDroppedFiles(const QMimeData *data) const;
     void ShowImportSummary(const TImportSummary &summary);
     void SetEditMenuEnabled(bool enabled);
 
