@@ -244,6 +244,9 @@ constexpr TResStringEntry kGermanStrings[] = {
     {rszMsgRepairOrphans, "rszMsgRepairOrphans", u"%d Datensatzdateien stehen nicht im Index.\n\rAm Ende anfügen?"},
     {rszMsgRepairOrphansAdded, "rszMsgRepairOrphansAdded", u"%d Datensätze am Ende angefügt."},
     {rszMsgRepairBackup, "rszMsgRepairBackup", u"Der alte Index ist gesichert als\n\r<%s>"},
+    {rszImportCountDuplicates, "rszImportCountDuplicates", u"%d bereits in der Datenbank"},
+    {rszImportDuplicateFile, "rszImportDuplicateFile", u"Bereits in der Datenbank: %s"},
+    {rszSetupSkipImportedFiles, "rszSetupSkipImportedFiles", u"Bereits importierte Dateien überspringen"},
 };
 
 QHash<int, QString> GermanTable()

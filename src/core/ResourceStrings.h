@@ -256,9 +256,12 @@ constexpr int rszMsgRepairIntact = 65404;
 constexpr int rszMsgRepairOrphans = 65405;
 constexpr int rszMsgRepairOrphansAdded = 65406;
 constexpr int rszMsgRepairBackup = 65407;
+constexpr int rszImportCountDuplicates = 65408;
+constexpr int rszImportDuplicateFile = 65409;
+constexpr int rszSetupSkipImportedFiles = 65410;
 
 constexpr int kFirstResString = 65040;
-constexpr int kLastResString = 65407;
+constexpr int kLastResString = 65410;
 
 // The text of the number in the current table (German or the loaded module);
 // empty for a number the table does not hold.

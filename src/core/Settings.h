@@ -45,6 +45,8 @@ struct TSettings {
     int UnitsLenght = 0;      // 1: inch, anything else mm
     bool UseEncryption = true; // read, never written
     bool OpenLastDatabase = false; // open the newest recent database at start
+    // The import command leaves out files whose firing is already a record.
+    bool SkipImportedFiles = false;
     bool ShowSetPointCurve = true; // the programmed curve behind the measured one
     // When the firing analysis warns: °C of a hold's mean deviation, least
     // percent of a ramp's programmed rate, percentage points of vacuum missing.

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 
 TImportResult ImportProcessDataFile(TKAVDataBase &ADatabase, const QString &AFileName, TKAV *AFiring,
-                                    const TImportRead &AOnRead)
+                                    const TImportRead &AOnRead, TFingerprintCache *ADuplicates)
 {
     TImportResult result;
     result.SourceName = QFileInfo(AFileName).fileName();
@@ -15,6 +15,10 @@ TImportResult ImportProcessDataFile(TKAVDataBase &ADatabase, const QString &AFil
     const FileStore::TReadStatus status = FileStore::ReadFile(AFileName, bytes);
     if (status != FileStore::TReadStatus::Ok) {
         result.Error = FileStore::ReadErrorText(status, QDir::toNativeSeparators(AFileName));
+        return result;
+    }
+    if (ADuplicates && ADuplicates->ContainsFurnaceFile(bytes)) {
+        result.Outcome = TImportOutcome::Duplicate;
         return result;
     }
     TKAV own;
@@ -34,5 +38,7 @@ TImportResult ImportProcessDataFile(TKAVDataBase &ADatabase, const QString &AFil
     own.Clear(); // only the record's bytes are needed while they are written
     result.Record = ADatabase.AddRecordBytes(std::move(record), result.SourceName);
     result.Outcome = result.Record < 0 ? TImportOutcome::NotStored : TImportOutcome::Added;
+    if (ADuplicates && result.Record >= 0)
+        ADuplicates->AddRecord(ADatabase, result.Record);
     return result;
 }

@@ -14,6 +14,7 @@
 #include "core/DataTypes.h"
 #include "core/LineList.h"
 #include "database/Database.h"
+#include "database/FingerprintCache.h"
 #include "processdata/FurnaceText.h"
 
 #include <QString>
@@ -25,6 +26,7 @@ enum class TImportOutcome {
     Skipped,    // the skip rule refused the file; nothing was stored
     Unreadable, // the file could not be read; Error says so
     NotStored,  // the database could not store the record and has said why
+    Duplicate,  // its firing is already a record (asked for); nothing was stored
 };
 
 struct TImportResult {
@@ -52,5 +54,7 @@ using TImportRead = std::function<void(const TKAV &AFiring, TTextEncoding AEncod
 // read into *AFiring when given (the window's record on screen; untouched
 // when the file is skipped or unreadable), else into a firing of its own
 // that is released before the record is written.
+// With ADuplicates, a file whose firing is already a record of the database
+// (same fingerprint) is not stored, and an added record joins the cache.
 TImportResult ImportProcessDataFile(TKAVDataBase &ADatabase, const QString &AFileName, TKAV *AFiring = nullptr,
-                                    const TImportRead &AOnRead = {});
+                                    const TImportRead &AOnRead = {}, TFingerprintCache *ADuplicates = nullptr);

@@ -27,12 +27,19 @@ void TImportSummary::AddSkipped(const QString &fileName, TImportSkipReason reaso
     FSkipped.push_back({fileName, reason});
 }
 
+void TImportSummary::AddDuplicate(const QString &fileName)
+{
+    FDuplicates.append(fileName);
+}
+
 QString TImportSummary::StatusText() const
 {
     QString text = FormatResString(rszImportCountImported, FImported) + QStringLiteral(", ")
                  + FormatResString(rszImportCountSkipped, SkippedCount());
     if (!FWithoutData.isEmpty())
         text += QStringLiteral(", ") + FormatResString(rszImportCountWithoutData, WithoutDataCount());
+    if (!FDuplicates.isEmpty())
+        text += QStringLiteral(", ") + FormatResString(rszImportCountDuplicates, DuplicateCount());
     return text;
 }
 
@@ -44,5 +51,7 @@ QStringList TImportSummary::DetailLines() const
                      + ReasonText(file.Reason) + QLatin1Char(')'));
     for (const QString &fileName : FWithoutData)
         lines.append(FormatResString(rszImportWithoutDataFile, fileName));
+    for (const QString &fileName : FDuplicates)
+        lines.append(FormatResString(rszImportDuplicateFile, fileName));
     return lines;
 }

@@ -16,13 +16,17 @@ public:
     // points nor program steps.
     void AddImported(const QString &fileName, bool hasMeasuredData);
     void AddSkipped(const QString &fileName, TImportSkipReason reason);
+    // A file whose firing is already a record, left out on request.
+    void AddDuplicate(const QString &fileName);
 
     int ImportedCount() const { return FImported; }
     int SkippedCount() const { return int(FSkipped.size()); }
     int WithoutDataCount() const { return int(FWithoutData.size()); }
+    int DuplicateCount() const { return int(FDuplicates.size()); }
 
     // "4 importiert, 2 übersprungen", followed by ", 1 ohne Messdaten" when
-    // there is such a record; in the language of the string table.
+    // there is such a record and ", 1 bereits in der Datenbank" when a file
+    // was left out as already imported; in the language of the string table.
     QString StatusText() const;
     // One line per skipped file with its reason, then one per record without
     // measured data.
@@ -36,4 +40,5 @@ private:
     int FImported = 0;
     std::vector<TSkippedFile> FSkipped;
     QStringList FWithoutData;
+    QStringList FDuplicates;
 };

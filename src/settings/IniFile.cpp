@@ -414,6 +414,7 @@ void LoadSettings(const QRect &virtualDesktop, const QString &programPath)
             settings.RecentDatabases.append(path);
     }
     read.Boolean(QStringLiteral("Options/OpenLastDatabase"), settings.OpenLastDatabase);
+    read.Boolean(QStringLiteral("Options/SkipImportedFiles"), settings.SkipImportedFiles);
     read.Boolean(QStringLiteral("Options/ShowSetPointCurve"), settings.ShowSetPointCurve);
     read.Number(QStringLiteral("Options/AnalysisHoldDeviation"), settings.AnalysisHoldDeviation);
     read.Number(QStringLiteral("Options/AnalysisSlowRampPercent"), settings.AnalysisSlowRampPercent);
@@ -453,6 +454,7 @@ bool SaveSettings()
     for (int i = 1; i <= kRecentDatabaseCount; ++i)
         write.Text(QStringLiteral("Files/RecentDatabase%1").arg(i), settings.RecentDatabases.value(i - 1));
     write.Boolean(QStringLiteral("Options/OpenLastDatabase"), settings.OpenLastDatabase);
+    write.Boolean(QStringLiteral("Options/SkipImportedFiles"), settings.SkipImportedFiles);
     write.Boolean(QStringLiteral("Options/ShowSetPointCurve"), settings.ShowSetPointCurve);
     write.Number(QStringLiteral("Options/AnalysisHoldDeviation"), settings.AnalysisHoldDeviation);
     write.Number(QStringLiteral("Options/AnalysisSlowRampPercent"), settings.AnalysisSlowRampPercent);

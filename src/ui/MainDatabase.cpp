@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPrinter>
+#include <optional>
 
 namespace {
 
@@ -336,6 +337,11 @@ void TfrmKAVMain::mnSMenuImportProcessDataClick()
 
 void TfrmKAVMain::ImportFiles(const QStringList &files, TImportSummary &summary)
 {
+    // Made from the records once per run, and only when asked for: it reads
+    // every record file.
+    std::optional<TFingerprintCache> duplicates;
+    if (Settings().SkipImportedFiles)
+        duplicates.emplace(FKAVDatabase);
     for (const QString &fileName : files) {
         if (!SaveChangedDBRecord())
             return;
@@ -349,7 +355,8 @@ void TfrmKAVMain::ImportFiles(const QStringList &files, TImportSummary &summary)
                 FDataRecordChanged = false;
                 Settings().ImportFile = fileName;
                 UpdateGraph();
-            });
+            },
+            duplicates ? &*duplicates : nullptr);
         switch (result.Outcome) {
         case TImportOutcome::Unreadable:
             // The record on screen stays; the files after this one are not imported.
@@ -359,6 +366,9 @@ void TfrmKAVMain::ImportFiles(const QStringList &files, TImportSummary &summary)
             FProcessDataList.Clear();
             FProcessDataList.Encoding = result.Encoding;
             summary.AddSkipped(result.SourceName, *result.SkipReason);
+            continue;
+        case TImportOutcome::Duplicate:
+            summary.AddDuplicate(result.SourceName);
             continue;
         case TImportOutcome::NotStored:
             // The database said (2015) and stored nothing; show the record the

@@ -108,8 +108,11 @@ void TfrmSetup::BuildTabsAndButtons()
     start->setObjectName(QStringLiteral("tabStart"));
     FOpenLastDatabase = new QCheckBox(LoadResString(rszSetupOpenLastDatabase), start);
     FOpenLastDatabase->setObjectName(QStringLiteral("cbOpenLastDatabase"));
+    FSkipImportedFiles = new QCheckBox(LoadResString(rszSetupSkipImportedFiles), start);
+    FSkipImportedFiles->setObjectName(QStringLiteral("cbSkipImportedFiles"));
     auto *startLayout = new QVBoxLayout(start);
     startLayout->addWidget(FOpenLastDatabase);
+    startLayout->addWidget(FSkipImportedFiles);
     startLayout->addStretch(1);
     FTabs->addTab(start, LoadResString(rszSetupTabStart));
     FTabs->addTab(BuildAnalysisTab(), LoadResString(rszSetupTabAnalysis));
@@ -245,6 +248,7 @@ void TfrmSetup::FormShow()
     SetItemIndex(FLengthItems, settings.UnitsLenght);
     ui->cbUseEncryption->setChecked(settings.UseEncryption);
     FOpenLastDatabase->setChecked(settings.OpenLastDatabase);
+    FSkipImportedFiles->setChecked(settings.SkipImportedFiles);
     FHoldDeviation->setValue(settings.AnalysisHoldDeviation);
     FSlowRampPercent->setValue(settings.AnalysisSlowRampPercent);
     FVacuumShortfall->setValue(settings.AnalysisVacuumShortfall);
@@ -270,6 +274,7 @@ void TfrmSetup::FormHide()
     settings.SliderDirection = ItemIndex(FSliderItems);
     settings.UseEncryption = ui->cbUseEncryption->isChecked();
     settings.OpenLastDatabase = FOpenLastDatabase->isChecked();
+    settings.SkipImportedFiles = FSkipImportedFiles->isChecked();
     settings.AnalysisHoldDeviation = FHoldDeviation->value();
     settings.AnalysisSlowRampPercent = FSlowRampPercent->value();
     settings.AnalysisVacuumShortfall = FVacuumShortfall->value();

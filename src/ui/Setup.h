@@ -48,6 +48,7 @@ private:
     QTabWidget *FTabs = nullptr;
     QPushButton *FCancel = nullptr;
     QCheckBox *FOpenLastDatabase = nullptr;
+    QCheckBox *FSkipImportedFiles = nullptr;
     QDoubleSpinBox *FHoldDeviation = nullptr;
     QLineEdit *FLabName = nullptr;
     QPlainTextEdit *FLabAddress = nullptr;

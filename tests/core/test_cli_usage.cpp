@@ -22,7 +22,7 @@ private slots:
         QTest::newRow("help") << QStringList{"help"} << 0 << "usage:\n" << "";
         QTest::newRow("help COMMAND") << QStringList{"help", "render"} << 0 << "usage: kavisto-cli render " << "";
         QTest::newRow("COMMAND --help") << QStringList{"import", "--help"} << 0
-                                        << "usage: kavisto-cli import [--plain] DB FILE...\n" << "";
+                                        << "usage: kavisto-cli import [--plain] [--skip-duplicates] DB FILE...\n" << "";
         QTest::newRow("COMMAND -h") << QStringList{"list", "-h"} << 0 << "usage: kavisto-cli list DB\n" << "";
         QTest::newRow("--version") << QStringList{"--version"} << 0 << "kavisto-cli " KAVISTO_VERSION_TEXT "\n" << "";
         QTest::newRow("COMMAND --version") << QStringList{"show", "--version"} << 0

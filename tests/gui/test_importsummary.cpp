@@ -6,6 +6,7 @@
 
 #include "DbgWin.h"
 #include "Main.h"
+#include "settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,6 +111,45 @@ private slots:
         // Closing the database leaves no summary of another database behind.
         main.mnSMenuDBCloseClick();
         QCOMPARE(summary->text(), QString());
+        main.mnSMenuSetupDebugOnClick();
+        DestroyKavistoWindows();
+    }
+
+    void alreadyImportedFilesWhenAsked_data()
+    {
+        QTest::addColumn<bool>("skip");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("option off: every file") << false << 3 << "2 importiert, 0 übersprungen";
+        QTest::newRow("option on: left out") << true << 2 << "1 importiert, 0 übersprungen, 1 bereits in der Datenbank";
+    }
+    void alreadyImportedFilesWhenAsked()
+    {
+        QFETCH(bool, skip);
+        QFETCH(int, records);
+        QFETCH(QString, status);
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        WriteBytes(dir.filePath("press.dat"), Fixture("press.dat"));
+        WriteBytes(dir.filePath("a.dat"), Fixture("ceramic_one_rise.dat"));
+        TScriptedDialogs dialogs;
+        CreateKavistoWindows();
+        TfrmKAVMain &main = *frmKAVMain;
+        // After start-up, which loads the stored settings.
+        Settings().SkipImportedFiles = skip;
+        main.mnSMenuSetupDebugOnClick();
+        DbgWin->Memo1()->clear();
+        dialogs.FileAnswers.push_back({dir.filePath("records.dat")});
+        main.mnSMenuDBNewClick();
+        dialogs.FileAnswers.push_back({dir.filePath("press.dat")});
+        main.mnSMenuImportProcessDataClick();
+        dialogs.FileAnswers.push_back({dir.filePath("press.dat"), dir.filePath("a.dat")});
+        main.mnSMenuImportProcessDataClick();
+
+        QCOMPARE(main.Database().Count(), records);
+        QCOMPARE(Find<QLabel>(&main, QStringLiteral("lblImportSummary"))->text(), status);
+        QCOMPARE(DbgWin->Memo1()->toPlainText().contains(QStringLiteral("Main: Bereits in der Datenbank: press.dat")), skip);
+        QVERIFY(dialogs.Messages.empty());
         main.mnSMenuSetupDebugOnClick();
         DestroyKavistoWindows();
     }

@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+Q_DECLARE_METATYPE(bool TSettings::*)
+
 namespace {
 
 QList<QRadioButton *> Items(QWidget *group)
@@ -31,6 +33,9 @@ int CheckedItem(QWidget *group)
             return i;
     return -1;
 }
+
+// A switch of the settings, as a column of a test table.
+using TBoolSetting = bool TSettings::*;
 
 template <typename T>
 T *Child(QWidget &window, const char *name)
@@ -203,31 +208,42 @@ private slots:
         QCOMPARE(Settings().UnitsTemperature, 1);
     }
 
-    void startTabCarriesOpenLastDatabase_data()
+    void startTabCarriesItsOptions_data()
     {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<TBoolSetting>("setting");
         QTest::addColumn<bool>("stored");
-        QTest::newRow("off") << false;
-        QTest::newRow("on") << true;
+        for (const bool stored : {false, true}) {
+            QTest::addRow("open last database, %s", stored ? "on" : "off")
+                << "cbOpenLastDatabase" << "Letzte Datenbank beim Start öffnen" << &TSettings::OpenLastDatabase << stored;
+            QTest::addRow("skip imported files, %s", stored ? "on" : "off")
+                << "cbSkipImportedFiles" << "Bereits importierte Dateien überspringen" << &TSettings::SkipImportedFiles
+                << stored;
+        }
     }
-    void startTabCarriesOpenLastDatabase()
+    void startTabCarriesItsOptions()
     {
+        QFETCH(QString, box);
+        QFETCH(QString, caption);
+        QFETCH(TBoolSetting, setting);
         QFETCH(bool, stored);
         TfrmSetup window;
-        Settings().OpenLastDatabase = stored;
+        Settings().*setting = stored;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *tabs = Child<QTabWidget>(window, "tabOptions");
         // The window always opens on the first tab.
         QCOMPARE(tabs->currentIndex(), 0);
         QCOMPARE(tabs->tabText(1), QStringLiteral("Start"));
-        auto *option = Child<QCheckBox>(window, "cbOpenLastDatabase");
-        QCOMPARE(option->text(), QStringLiteral("Letzte Datenbank beim Start öffnen"));
+        auto *option = Child<QCheckBox>(window, qPrintable(box));
+        QCOMPARE(option->text(), caption);
         QCOMPARE(option->isChecked(), stored);
         tabs->setCurrentIndex(1);
         QVERIFY(option->isVisible());
         QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
         QTest::mouseClick(Child<QPushButton>(window, "btnOk"), Qt::LeftButton);
-        QCOMPARE(Settings().OpenLastDatabase, !stored);
+        QCOMPARE(Settings().*setting, !stored);
         window.show();
         QCOMPARE(tabs->currentIndex(), 0);
         window.hide();
