@@ -10,6 +10,7 @@
 
 #include "CliCommand.h"
 #include "DatabaseCommandSupport.h"
+#include "SearchOptions.h"
 #include "core/LineList.h"
 #include "core/ResourceStrings.h"
 #include "database/Database.h"
@@ -28,19 +29,6 @@
 #endif
 
 namespace {
-
-struct TTextOption {
-    const char *name;
-    QString TSearchCriteria::*field;
-};
-
-constexpr TTextOption kTextOptions[] = {
-    {"user", &TSearchCriteria::User},          {"material", &TSearchCriteria::Material},
-    {"program", &TSearchCriteria::Program},    {"device-type", &TSearchCriteria::DeviceType},
-    {"serial", &TSearchCriteria::SerialNo},    {"order", &TSearchCriteria::OrderNo},
-    {"name", &TSearchCriteria::Name},          {"notice", &TSearchCriteria::Notice},
-    {"comment", &TSearchCriteria::Comment},
-};
 
 // Loads the module of the language; German is built in.
 bool SelectLanguage(const QString &language)
@@ -67,12 +55,6 @@ int runReport(const QStringList &arguments)
                                                    "(repeatable)."),
                                     QStringLiteral("N"));
     const QCommandLineOption all(QStringLiteral("all"), QStringLiteral("FILE is a database; report every record."));
-    const QCommandLineOption from(QStringLiteral("from"), QStringLiteral("First date (dd.mm.yyyy, blank parts as _)."),
-                                  QStringLiteral("DATE"));
-    const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("Last date (dd.mm.yyyy, blank parts as _)."),
-                                QStringLiteral("DATE"));
-    const QCommandLineOption caseSensitive(QStringLiteral("case-sensitive"),
-                                           QStringLiteral("Compare letters with their case."));
     const QCommandLineOption language(QStringLiteral("language"),
                                       QStringLiteral("Language of the report: de (default), en or fr."),
                                       QStringLiteral("de|en|fr"));
@@ -83,11 +65,10 @@ int runReport(const QStringList &arguments)
     const QCommandLineOption labAddress(QStringLiteral("lab-address"),
                                         QStringLiteral("A line of the lab's address at the head (repeatable)."),
                                         QStringLiteral("T"));
-    parser.addOptions({record, all, from, to});
-    for (const TTextOption &option : kTextOptions)
-        parser.addOption(QCommandLineOption(QString::fromLatin1(option.name),
-                                            QStringLiteral("Text the field must contain."), QStringLiteral("T")));
-    parser.addOptions({caseSensitive, language, fahrenheit, inch, labName, labAddress});
+    const Cli::TSearchOptions search;
+    parser.addOptions({record, all, search.From, search.To});
+    search.AddTextOptions(parser);
+    parser.addOptions({search.CaseSensitive, language, fahrenheit, inch, labName, labAddress});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Furnace file, canonical text or database."));
     parser.addPositionalArgument(QStringLiteral("OUT.pdf"), QStringLiteral("The PDF to write."));
     if (const auto end = Cli::ParseCommandLine(parser, name, arguments))
@@ -106,18 +87,9 @@ int runReport(const QStringList &arguments)
         picked.insert(number);
     }
     TSearchCriteria criteria;
-    bool anyCriterion = false;
-    for (const TTextOption &option : kTextOptions) {
-        criteria.*option.field = parser.value(QString::fromLatin1(option.name));
-        anyCriterion = anyCriterion || parser.isSet(QString::fromLatin1(option.name));
-    }
-    criteria.DateStart = parser.value(from);
-    criteria.DateEnd = parser.value(to);
-    criteria.CaseSensitive = parser.isSet(caseSensitive);
-    anyCriterion = anyCriterion || parser.isSet(from) || parser.isSet(to);
-    for (const QString *date : {&criteria.DateStart, &criteria.DateEnd})
-        if (!date->isEmpty() && !IsSearchDateText(*date))
-            return usage(QStringLiteral("not a date (dd.mm.yyyy, blank parts as _): %1").arg(*date));
+    if (const auto error = search.Read(parser, criteria))
+        return usage(*error);
+    const bool anyCriterion = search.AnyGiven(parser);
     const QString languageCode = parser.isSet(language) ? parser.value(language) : QStringLiteral("de");
     if (languageCode != QLatin1String("de") && languageCode != QLatin1String("en")
         && languageCode != QLatin1String("fr"))
