@@ -16,16 +16,9 @@
 
 namespace {
 
-void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
 QByteArray Fixture(const char *name)
 {
-    return TestSupport::ReadFile(QStringLiteral(KAVISTO_TEST_DATA "/processdata/") + QLatin1String(name));
+    return TestSupport::ReadFile(TestSupport::DataPath(QStringLiteral("processdata/") + QLatin1String(name)));
 }
 
 std::unique_ptr<QMimeData> UrlsOf(const QStringList &paths)
@@ -71,11 +64,11 @@ private slots:
         QVERIFY(FDir->isValid());
         QDir dir(FDir->path());
         QVERIFY(dir.mkpath(QStringLiteral("drop/inner")));
-        WriteBytes(Path("press.dat"), Fixture("press.dat"));
-        WriteBytes(Path("notes.txt"), QByteArray("Einkaufsliste\n").repeated(20));
-        WriteBytes(Path("drop/a.dat"), Fixture("ceramic_one_rise.dat"));
-        WriteBytes(Path("drop/b.dat"), Fixture("sintering.dat"));
-        WriteBytes(Path("drop/inner/c.dat"), Fixture("press.dat"));
+        TestSupport::WriteFile(Path("press.dat"), Fixture("press.dat"));
+        TestSupport::WriteFile(Path("notes.txt"), QByteArray("Einkaufsliste\n").repeated(20));
+        TestSupport::WriteFile(Path("drop/a.dat"), Fixture("ceramic_one_rise.dat"));
+        TestSupport::WriteFile(Path("drop/b.dat"), Fixture("sintering.dat"));
+        TestSupport::WriteFile(Path("drop/inner/c.dat"), Fixture("press.dat"));
     }
     void cleanup()
     {

@@ -15,16 +15,9 @@
 
 namespace {
 
-void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
 QByteArray Fixture(const char *name)
 {
-    return TestSupport::ReadFile(QStringLiteral(KAVISTO_TEST_DATA "/processdata/") + QLatin1String(name));
+    return TestSupport::ReadFile(TestSupport::DataPath(QStringLiteral("processdata/") + QLatin1String(name)));
 }
 
 } // namespace
@@ -72,13 +65,13 @@ private slots:
 
         QTemporaryDir folder;
         const QDir dir(folder.path());
-        WriteBytes(dir.filePath("press.dat"), Fixture("press.dat"));
-        WriteBytes(dir.filePath("binary.dat"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16).repeated(40));
-        WriteBytes(dir.filePath("empty.dat"), QByteArray());
-        WriteBytes(dir.filePath("notes.txt"), QByteArray("Einkaufsliste\n").repeated(20));
+        TestSupport::WriteFile(dir.filePath("press.dat"), Fixture("press.dat"));
+        TestSupport::WriteFile(dir.filePath("binary.dat"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16).repeated(40));
+        TestSupport::WriteFile(dir.filePath("empty.dat"), QByteArray());
+        TestSupport::WriteFile(dir.filePath("notes.txt"), QByteArray("Einkaufsliste\n").repeated(20));
         // Passes the first-line test, but holds neither steps nor data points.
-        WriteBytes(dir.filePath("garbage.dat"), QByteArray("blockade;x\n").repeated(12));
-        WriteBytes(dir.filePath("sintering.dat"), Fixture("sintering.dat"));
+        TestSupport::WriteFile(dir.filePath("garbage.dat"), QByteArray("blockade;x\n").repeated(12));
+        TestSupport::WriteFile(dir.filePath("sintering.dat"), Fixture("sintering.dat"));
 
         TScriptedDialogs dialogs;
         CreateKavistoWindows();
@@ -130,8 +123,8 @@ private slots:
         QFETCH(QString, status);
         QTemporaryDir folder;
         const QDir dir(folder.path());
-        WriteBytes(dir.filePath("press.dat"), Fixture("press.dat"));
-        WriteBytes(dir.filePath("a.dat"), Fixture("ceramic_one_rise.dat"));
+        TestSupport::WriteFile(dir.filePath("press.dat"), Fixture("press.dat"));
+        TestSupport::WriteFile(dir.filePath("a.dat"), Fixture("ceramic_one_rise.dat"));
         TScriptedDialogs dialogs;
         CreateKavistoWindows();
         TfrmKAVMain &main = *frmKAVMain;
@@ -158,11 +151,11 @@ private slots:
     {
         QTemporaryDir folder;
         const QDir dir(folder.path());
-        WriteBytes(dir.filePath("a.dat"), Fixture("ceramic_one_rise.dat"));
-        WriteBytes(dir.filePath("short.dat"), QByteArray("block;core\n"));
+        TestSupport::WriteFile(dir.filePath("a.dat"), Fixture("ceramic_one_rise.dat"));
+        TestSupport::WriteFile(dir.filePath("short.dat"), QByteArray("block;core\n"));
         // A folder in place of a file cannot be read.
         QVERIFY(dir.mkpath("folder.dat"));
-        WriteBytes(dir.filePath("b.dat"), Fixture("press.dat"));
+        TestSupport::WriteFile(dir.filePath("b.dat"), Fixture("press.dat"));
 
         TScriptedDialogs dialogs;
         CreateKavistoWindows();
