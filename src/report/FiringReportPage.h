@@ -8,7 +8,7 @@
 
 #include "analysis/FiringAnalysis.h"
 #include "core/DataTypes.h"
-#include "report/DisplayUnits.h"
+#include "core/Units.h"
 
 #include <QSizeF>
 #include <QString>
@@ -18,7 +18,7 @@ class QPainter;
 class QPaintDevice;
 
 struct TReportOptions {
-    TDisplayUnits Units;
+    TUnits Units;
     QString LabName;
     QStringList LabAddress; // empty lines are left out
     TAnalysisThresholds Thresholds;

@@ -28,7 +28,7 @@ QByteArray GaugeSvg(TGauge &gauge, const TKAV &kav, const QSize &size)
     return bytes;
 }
 
-QByteArray GraphSvg(const TKAV &kav, const QSize &size, const TDisplayUnits &units, bool setPoint)
+QByteArray GraphSvg(const TKAV &kav, const QSize &size, const TUnits &units, bool setPoint)
 {
     TGauge gauge;
     gauge.GraphState.Units = units;
@@ -37,7 +37,7 @@ QByteArray GraphSvg(const TKAV &kav, const QSize &size, const TDisplayUnits &uni
     return GaugeSvg(gauge, kav, size);
 }
 
-QImage GraphBitmapPicture(const TKAV &kav, const QSize &size, const TDisplayUnits &units, bool setPoint)
+QImage GraphBitmapPicture(const TKAV &kav, const QSize &size, const TUnits &units, bool setPoint)
 {
     TGauge gauge;
     gauge.GraphState.Units = units;

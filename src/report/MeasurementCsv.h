@@ -6,7 +6,7 @@
 // temperature at that point (empty where the program has none).
 
 #include "core/DataTypes.h"
-#include "report/DisplayUnits.h"
+#include "core/Units.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -15,7 +15,7 @@
 struct TCsvFormat {
     QChar Separator = QLatin1Char(',');
     QChar Decimal = QLatin1Char('.');
-    TDisplayUnits Units;
+    TUnits Units;
 };
 
 // The spreadsheet habits of an interface language ("de", "en", "fr" or a

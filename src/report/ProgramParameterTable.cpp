@@ -20,7 +20,7 @@ struct TUnitTexts {
     QString Temperature, Rate, Minutes, Percent, Bar;
 };
 
-TUnitTexts UnitTexts(const TDisplayUnits &units)
+TUnitTexts UnitTexts(const TUnits &units)
 {
     const QString temperature = units.TemperatureText();
     const QString minutes = LoadResString(rszUnitMinutes);
@@ -28,7 +28,7 @@ TUnitTexts UnitTexts(const TDisplayUnits &units)
             LoadResString(rszUnitPressure)};
 }
 
-void CeramicRows(const TKAV &k, bool twoRises, const TDisplayUnits &units, TParameterTable &table)
+void CeramicRows(const TKAV &k, bool twoRises, const TUnits &units, TParameterTable &table)
 {
     const TUnits &f = units;
     const TUnitTexts u = UnitTexts(units);
@@ -54,7 +54,7 @@ void CeramicRows(const TKAV &k, bool twoRises, const TDisplayUnits &units, TPara
     row(rszProgCoolTime, ProgramTimeText(k.dCoolTime), QString(), u.Minutes);
 }
 
-void PressRows(const TKAV &k, const TDisplayUnits &units, TParameterTable &table)
+void PressRows(const TKAV &k, const TUnits &units, TParameterTable &table)
 {
     const TUnits &f = units;
     const TUnitTexts u = UnitTexts(units);
@@ -74,7 +74,7 @@ void PressRows(const TKAV &k, const TDisplayUnits &units, TParameterTable &table
     row(rszProgCoolTime, ProgramTimeText(k.dCoolTime), u.Minutes);
 }
 
-void SinteringRows(const TKAV &k, const TDisplayUnits &units, TParameterTable &table)
+void SinteringRows(const TKAV &k, const TUnits &units, TParameterTable &table)
 {
     const TUnits &f = units;
     const TUnitTexts u = UnitTexts(units);
@@ -139,7 +139,7 @@ void SinteringRows(const TKAV &k, const TDisplayUnits &units, TParameterTable &t
 
 } // namespace
 
-TParameterTable ProgramParameterTable(const TKAV &kav, const TDisplayUnits &units)
+TParameterTable ProgramParameterTable(const TKAV &kav, const TUnits &units)
 {
     TParameterTable table;
     table.Kind = ProgramKindOf(kav);

@@ -5,7 +5,7 @@
 // a sintering program. Widget-free, for documents.
 
 #include "core/DataTypes.h"
-#include "report/DisplayUnits.h"
+#include "core/Units.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,4 +28,4 @@ struct TParameterTable {
 };
 
 // Captions in the current interface language, values in the given units.
-TParameterTable ProgramParameterTable(const TKAV &kav, const TDisplayUnits &units);
+TParameterTable ProgramParameterTable(const TKAV &kav, const TUnits &units);

@@ -7,6 +7,7 @@
 
 #include "DialogService.h"
 #include "Language.h"
+#include "SettingsThresholds.h"
 #include "SystemOpener.h"
 #include "core/ResourceStrings.h"
 #include "core/LineList.h"
@@ -34,21 +35,14 @@ void ShowErrorBox(QWidget *parent, const QString &text)
     Dialogs().Message(parent, TMessageKind::Error, text, TMessageButton::Ok, TMessageButton::Ok);
 }
 
-// The units the options say; documents take them as a parameter.
-TDisplayUnits OptionUnits()
-{
-    return DisplayUnits();
-}
-
 TReportOptions OptionReport()
 {
     const TSettings &settings = Settings();
     TReportOptions options;
-    options.Units = OptionUnits();
+    options.Units = DisplayUnits();
     options.LabName = settings.LabName;
     options.LabAddress = settings.LabAddress.split(QLatin1Char('\n'));
-    options.Thresholds = TAnalysisThresholds{settings.AnalysisHoldDeviation, settings.AnalysisSlowRampPercent,
-                                             settings.AnalysisVacuumShortfall};
+    options.Thresholds = AnalysisThresholdsOfSettings();
     return options;
 }
 
@@ -278,7 +272,7 @@ void TfrmKAVMain::ExportCsvClick()
     if (file.isEmpty())
         return;
     TCsvFormat format = CsvFormatForLanguage(InterfaceLanguageInUse());
-    format.Units = OptionUnits();
+    format.Units = DisplayUnits();
     FileStore::TWriteReport report;
     if (!FileStore::WriteWholeFile(file, MeasurementCsv(kav, format), &report))
         ShowErrorBox(this, FormatResString(rszErrorWriteFile, QDir::toNativeSeparators(file)));
@@ -302,9 +296,9 @@ void TfrmKAVMain::GraphImageClick()
     const bool setPoint = Settings().ShowSetPointCurve;
     QByteArray bytes;
     if (file.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        bytes = GraphSvg(kav, size, OptionUnits(), setPoint);
+        bytes = GraphSvg(kav, size, DisplayUnits(), setPoint);
     } else {
-        const QImage picture = GraphBitmapPicture(kav, size, OptionUnits(), setPoint);
+        const QImage picture = GraphBitmapPicture(kav, size, DisplayUnits(), setPoint);
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         if (picture.isNull() || !picture.save(&buffer, "PNG"))
