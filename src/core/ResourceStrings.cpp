@@ -247,6 +247,23 @@ constexpr TResStringEntry kGermanStrings[] = {
     {rszImportCountDuplicates, "rszImportCountDuplicates", u"%d bereits in der Datenbank"},
     {rszImportDuplicateFile, "rszImportDuplicateFile", u"Bereits in der Datenbank: %s"},
     {rszSetupSkipImportedFiles, "rszSetupSkipImportedFiles", u"Bereits importierte Dateien überspringen"},
+    {rszSetupTabImport, "rszSetupTabImport", u"Importordner"},
+    {rszSetupImportFolder, "rszSetupImportFolder", u"Neue Dateien aus diesem Ordner importieren (leer: aus):"},
+    {rszSetupImportFolderChoose, "rszSetupImportFolderChoose", u"Wählen…"},
+    {rszSetupMoveImported, "rszSetupMoveImported", u"Importierte Dateien in den Unterordner „importiert“ verschieben"},
+    {rszSMenuImportLog, "rszSMenuImportLog", u"Importprotokoll…"},
+    {rszImportLogTitle, "rszImportLogTitle", u"Importprotokoll"},
+    {rszImportLogClear, "rszImportLogClear", u"Leeren"},
+    {rszImportLogClose, "rszImportLogClose", u"Schließen"},
+    {rszImportFolderImported, "rszImportFolderImported", u"Importiert: %s"},
+    {rszImportFolderUnreachable, "rszImportFolderUnreachable", u"Der Importordner ist nicht erreichbar: %s"},
+    {rszImportFolderReachable, "rszImportFolderReachable", u"Der Importordner ist wieder erreichbar: %s"},
+    {rszImportFolderRefused, "rszImportFolderRefused", u"Der Importordner %s gehört zur Datenbank und wird nicht überwacht."},
+    {rszImportFolderRetry, "rszImportFolderRetry", u"%s wurde nicht gespeichert; der Import wird später wiederholt."},
+    {rszImportFolderMoveFailed, "rszImportFolderMoveFailed", u"%s ließ sich nicht in den Unterordner „importiert“ verschieben."},
+    {rszImportFolderStatus, "rszImportFolderStatus", u"Importordner: %s"},
+    {rszImportFolderSeeLog, "rszImportFolderSeeLog", u"%d Fehler, siehe Importprotokoll"},
+    {rszDialogTitleImportFolder, "rszDialogTitleImportFolder", u"Importordner wählen"},
 };
 
 QHash<int, QString> GermanTable()

@@ -259,9 +259,26 @@ constexpr int rszMsgRepairBackup = 65407;
 constexpr int rszImportCountDuplicates = 65408;
 constexpr int rszImportDuplicateFile = 65409;
 constexpr int rszSetupSkipImportedFiles = 65410;
+constexpr int rszSetupTabImport = 65411;
+constexpr int rszSetupImportFolder = 65412;
+constexpr int rszSetupImportFolderChoose = 65413;
+constexpr int rszSetupMoveImported = 65414;
+constexpr int rszSMenuImportLog = 65415;
+constexpr int rszImportLogTitle = 65416;
+constexpr int rszImportLogClear = 65417;
+constexpr int rszImportLogClose = 65418;
+constexpr int rszImportFolderImported = 65419;
+constexpr int rszImportFolderUnreachable = 65420;
+constexpr int rszImportFolderReachable = 65421;
+constexpr int rszImportFolderRefused = 65422;
+constexpr int rszImportFolderRetry = 65423;
+constexpr int rszImportFolderMoveFailed = 65424;
+constexpr int rszImportFolderStatus = 65425;
+constexpr int rszImportFolderSeeLog = 65426;
+constexpr int rszDialogTitleImportFolder = 65427;
 
 constexpr int kFirstResString = 65040;
-constexpr int kLastResString = 65410;
+constexpr int kLastResString = 65427;
 
 // The text of the number in the current table (German or the loaded module);
 // empty for a number the table does not hold.

@@ -58,6 +58,7 @@ public:
     explicit TKAVDataBase(TErrorSink *errorSink = nullptr, bool useEncryption = true);
 
     void SetErrorSink(TErrorSink *errorSink) { FErrorSink = errorSink; }
+    TErrorSink *ErrorSink() const { return FErrorSink; }
     // The encryption choice for every file written from now on; files already
     // written stay as they are.
     void SetUseEncryption(bool on) { FUseEncryption = on; }
@@ -110,6 +111,14 @@ public:
 
     int Count() const { return FDBRecordFiles.Count(); }
     int ActualRecord() const { return FActualRecord; }
+    // Puts the cursor back on record AIndex (-1: none) without reading it:
+    // a record stored in the background must not move the window off the
+    // record it shows. Out of range: nothing changes.
+    void RestoreCursor(int AIndex)
+    {
+        if (AIndex >= -1 && AIndex < Count())
+            FActualRecord = AIndex;
+    }
     // Folder of the opened index file with trailing separator, and its name.
     QString PathName() const { return FFPI.strPath; }
     QString FileName() const { return FFPI.strNameExt; }

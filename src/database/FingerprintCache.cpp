@@ -15,12 +15,13 @@ QString TFingerprintCache::CachePath(const QString &indexPath, const QString &fo
     return DatabaseCachePath(indexPath, QStringLiteral("fingerprints"), QStringLiteral(".txt"), folder);
 }
 
-TFingerprintCache::TFingerprintCache(const TKAVDataBase &database, const QString &folder)
+TFingerprintCache::TFingerprintCache(const TKAVDataBase &database, const QString &folder,
+                                     const TCancelled &cancelled)
     : FPath(CachePath(database.IndexPath(), folder)),
       FIndexPath(QFileInfo(database.IndexPath()).absoluteFilePath())
 {
     Load();
-    Refresh(database);
+    Refresh(database, cancelled);
 }
 
 void TFingerprintCache::Load()
@@ -54,12 +55,14 @@ bool TFingerprintCache::StoredBytes(const TKAVDataBase &database, int i, QByteAr
         && FileStore::ReadWholeFile(database.RecordFolder() + PathSeparator() + file, bytes);
 }
 
-void TFingerprintCache::Refresh(const TKAVDataBase &database)
+void TFingerprintCache::Refresh(const TKAVDataBase &database, const TCancelled &cancelled)
 {
     FComputed = 0;
     TFingerprintEntries current;
     bool changed = FDiscarded;
     for (int i = 0; i < database.Count(); ++i) {
+        if (cancelled && cancelled())
+            break;
         const QString file = database.RecordFile(i);
         QByteArray stored;
         if (!IsStorableFileName(file) || current.contains(file) || !StoredBytes(database, i, stored))
@@ -103,4 +106,33 @@ bool TFingerprintCache::AddRecord(const TKAVDataBase &database, int record)
         FFingerprints.insert(entry.Fingerprint);
     Save();
     return true;
+}
+
+void TFingerprintCache::Follow(const TKAVDataBase &database)
+{
+    QSet<QString> inIndex;
+    inIndex.reserve(database.Count());
+    for (int i = 0; i < database.Count(); ++i)
+        inIndex.insert(database.RecordFile(i));
+    bool changed = false;
+    for (auto entry = FEntries.begin(); entry != FEntries.end();) {
+        if (inIndex.contains(entry.key())) {
+            ++entry;
+        } else {
+            entry = FEntries.erase(entry);
+            changed = true;
+        }
+    }
+    for (int i = 0; i < database.Count(); ++i) {
+        const QString file = database.RecordFile(i);
+        QByteArray stored;
+        if (FEntries.contains(file) || !IsStorableFileName(file) || !StoredBytes(database, i, stored))
+            continue;
+        FEntries.insert(file, TFingerprintEntry{Sha256(stored), StoredRecordFingerprint(stored)});
+        changed = true;
+    }
+    if (!changed)
+        return;
+    RebuildSet();
+    Save();
 }

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <functional>
 
 class TFingerprintCache {
 public:
@@ -28,13 +29,24 @@ public:
 
     // Loads the cache of the open database and brings it up to date with its
     // records (Refresh).
-    explicit TFingerprintCache(const TKAVDataBase &database, const QString &folder = {});
+    // A long first build can be called off: asked between records, a true
+    // answer stops it (the entries so far are kept and saved).
+    using TCancelled = std::function<bool()>;
+    explicit TFingerprintCache(const TKAVDataBase &database, const QString &folder = {},
+                               const TCancelled &cancelled = {});
 
     // Reads every record file's bytes: a record whose bytes changed since its
     // entry was made, or that has none, is fingerprinted from its bytes;
     // entries of files no longer in the index go. Saves the file when
     // anything changed.
-    void Refresh(const TKAVDataBase &database);
+    void Refresh(const TKAVDataBase &database, const TCancelled &cancelled = {});
+
+    // Follows the changes this program made since the cache was made or
+    // followed last: entries of files no longer in the index go, records
+    // without an entry are fingerprinted. Unlike Refresh it reads only the
+    // new records, so it is cheap enough before every import; an edit keeps
+    // its record's fingerprint, which leaves the editable fields out.
+    void Follow(const TKAVDataBase &database);
 
     // Whether a record with this fingerprint is in the database.
     bool Contains(const QByteArray &fingerprint) const { return FFingerprints.contains(fingerprint); }
