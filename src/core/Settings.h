@@ -47,6 +47,10 @@ struct TSettings {
     bool OpenLastDatabase = false; // open the newest recent database at start
     // The import command leaves out files whose firing is already a record.
     bool SkipImportedFiles = false;
+    // The watched import folder; empty: none. Imported files go to its
+    // "importiert" subfolder unless MoveImportedFiles is off.
+    QString ImportFolder;
+    bool MoveImportedFiles = true;
     bool ShowSetPointCurve = true; // the programmed curve behind the measured one
     // When the firing analysis warns: °C of a hold's mean deviation, least
     // percent of a ramp's programmed rate, percentage points of vacuum missing.

@@ -415,6 +415,8 @@ void LoadSettings(const QRect &virtualDesktop, const QString &programPath)
     }
     read.Boolean(QStringLiteral("Options/OpenLastDatabase"), settings.OpenLastDatabase);
     read.Boolean(QStringLiteral("Options/SkipImportedFiles"), settings.SkipImportedFiles);
+    read.Text(QStringLiteral("Options/ImportFolder"), settings.ImportFolder);
+    read.Boolean(QStringLiteral("Options/MoveImportedFiles"), settings.MoveImportedFiles);
     read.Boolean(QStringLiteral("Options/ShowSetPointCurve"), settings.ShowSetPointCurve);
     read.Number(QStringLiteral("Options/AnalysisHoldDeviation"), settings.AnalysisHoldDeviation);
     read.Number(QStringLiteral("Options/AnalysisSlowRampPercent"), settings.AnalysisSlowRampPercent);
@@ -455,6 +457,8 @@ bool SaveSettings()
         write.Text(QStringLiteral("Files/RecentDatabase%1").arg(i), settings.RecentDatabases.value(i - 1));
     write.Boolean(QStringLiteral("Options/OpenLastDatabase"), settings.OpenLastDatabase);
     write.Boolean(QStringLiteral("Options/SkipImportedFiles"), settings.SkipImportedFiles);
+    write.Text(QStringLiteral("Options/ImportFolder"), settings.ImportFolder);
+    write.Boolean(QStringLiteral("Options/MoveImportedFiles"), settings.MoveImportedFiles);
     write.Boolean(QStringLiteral("Options/ShowSetPointCurve"), settings.ShowSetPointCurve);
     write.Number(QStringLiteral("Options/AnalysisHoldDeviation"), settings.AnalysisHoldDeviation);
     write.Number(QStringLiteral("Options/AnalysisSlowRampPercent"), settings.AnalysisSlowRampPercent);

@@ -165,6 +165,12 @@ QString TDialogService::SaveFile(QWidget *parent, const TFileDialogRequest &requ
     return dialog.selectedFiles().constFirst();
 }
 
+QString TDialogService::ChooseFolder(QWidget *parent, const QString &title, const QString &startFolder)
+{
+    return QFileDialog::getExistingDirectory(parent, title, startFolder,
+                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+}
+
 bool TDialogService::Form(QWidget *parent, const QString &title, QList<TFormField> &fields)
 {
     QDialog dialog(parent);

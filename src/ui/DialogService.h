@@ -74,6 +74,9 @@ public:
     // A small modal form with OK and Cancel; true when accepted, the fields
     // then hold what the user chose. The Qt dialogs unless overridden.
     virtual bool Form(QWidget *parent, const QString &title, QList<TFormField> &fields);
+    // A folder dialog opening at startFolder; the chosen folder, empty when
+    // cancelled. The Qt dialogs unless overridden.
+    virtual QString ChooseFolder(QWidget *parent, const QString &title, const QString &startFolder);
 };
 
 // The service in use; the Qt dialogs unless a test installed another one.

@@ -1,6 +1,8 @@
 #include "Main.h"
 #include "ui_Main.h"
 
+#include "import/ImportFolderWatch.h"
+
 #include "Centering.h"
 #include "GraphView.h"
 #include "KavistoApplication.h"
@@ -99,6 +101,7 @@ void TfrmKAVMain::FormCreate()
     SetUpAnalysis();
     SetUpComparison();
     SetUpReports();
+    SetUpImportFolder();
     // Furnace files dropped from a file manager are imported.
     setAcceptDrops(true);
     FVersion = GetVersionText(programPath);

@@ -41,6 +41,8 @@ class TDebugTarget;
 struct TFileDialogRequest;
 enum class TFileDialogPurpose;
 class TImportSummary;
+class TImportFolderWatch;
+class TfrmImportLog;
 
 // The firing data set of the record on screen, for the whole run.
 extern TKAV CurrentKAV;
@@ -101,6 +103,15 @@ public:
     TLineList &ProcessDataList() { return FProcessDataList; }
     TKAVDataBase &Database() { return FKAVDatabase; }
 
+    // The watched import folder (MainImportFolder.cpp): running while the
+    // database is open with its lock and a folder is set; null otherwise.
+    TImportFolderWatch *ImportFolderWatch() const;
+    // Starts, restarts or stops the watch for the current state.
+    void UpdateImportFolderWatch();
+    // Test seam: the wait for a file to stop growing and the regular look,
+    // in ms (2 s and 30 s unless set); restarts the watch.
+    void SetImportFolderTiming(int stableMs, int rescanMs);
+
 public slots:
     // Database commands and navigation (MainDatabase.cpp), options (MainOptions.cpp)
     void RecordDataChange();
@@ -110,6 +121,8 @@ public slots:
     void mnSMenuImportProcessDataClick();
     // Rebuilds a damaged index or adds record files it misses (MainRepair.cpp).
     void mnSMenuDBRepairClick();
+    // Shows the import log of the watched import folder.
+    void mnSMenuImportLogClick();
     void mnSMenuHandleDeleteClick();
     void mnSMenuDBPrinterSetupClick();
     void mnSMenuDBPrintClick();
@@ -239,6 +252,8 @@ private:
     void MapComparison(const TKAV &shown);
 
     void SetUpReports();
+    void SetUpImportFolder();
+    void StopImportFolderWatch();
     // The record on screen with the edits not yet written back.
     TKAV RecordForDocuments() const;
     QString ShownSourceFile() const;
@@ -276,6 +291,14 @@ private:
     QByteArray FIndexSeen;
     QFileSystemWatcher *FIndexWatcher = nullptr;
     QTimer *FIndexReloadTimer = nullptr;
+
+    // The watch refers to FKAVDatabase, so it is declared after it and goes first.
+    std::unique_ptr<TImportFolderWatch> FImportWatch;
+    QString FImportWatchIndex; // the index the watch was started for
+    std::pair<int, int> FImportWatchTiming{2000, 30000};
+    TfrmImportLog *FImportLog = nullptr;
+    QTimer *FImportSummaryClear = nullptr;
+    QString FImportSummaryShown;
 
     QAction *FCheckedLanguage = nullptr;
     bool FShownOnce = false;

@@ -123,6 +123,8 @@ bool TfrmKAVMain::TakeDatabaseLock(const QString &fileName)
 
 void TfrmKAVMain::ReleaseDatabaseLock()
 {
+    // Nothing may be imported into a database this program no longer holds.
+    StopImportFolderWatch();
     WatchIndex(false);
     FDatabaseLock.reset();
     FReadOnly = false;
@@ -146,6 +148,7 @@ void TfrmKAVMain::ApplyWriteAccess()
     ui->mnSMenuDBRepair->setEnabled(FKAVDatabase.IsOpen() && !readOnly && FDatabaseLock);
     ui->mnSMenuHandleDelete->setEnabled(!readOnly);
     WatchIndex(readOnly);
+    UpdateImportFolderWatch();
 }
 
 void TfrmKAVMain::WatchIndex(bool watch)

@@ -4,6 +4,7 @@
 #include "ui_Main.h"
 
 #include "DialogService.h"
+#include "ImportLog.h"
 #include "RecordView.h"
 #include "core/ResourceStrings.h"
 #include "core/Utilities.h"
@@ -39,6 +40,9 @@ void TfrmKAVMain::InitAllStrings()
     ui->mnSMenuImportProcessData->setText(Res(rszSMenuImportProcessData));
     ui->mnSMenuExportProcessData->setText(Res(rszSMenuExportProcessData));
     ui->mnSMenuDBRepair->setText(Res(rszSMenuDBRepair));
+    ui->mnSMenuImportLog->setText(Res(rszSMenuImportLog));
+    if (FImportLog)
+        FImportLog->InitAllStrings();
     ui->mnSMenuDBPrinterSetup->setText(Res(rszSMenuDBPrinterSetup));
     ui->mmSMenuDBPageSetup->setText(Res(rszSMenuDBPageSetup));
     ui->mnSMenuDBPrint->setText(Res(rszSMenuDBPrint));

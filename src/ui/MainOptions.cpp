@@ -32,5 +32,6 @@ void TfrmKAVMain::mnSMenuSetupOptionsClick()
     FKAVDatabase.SetUseEncryption(Settings().UseEncryption);
     UpdateUnitLabels();
     StatisticsSettingsChanged();
+    UpdateImportFolderWatch();
     ReadDBRecord(FKAVDatabase.ActualRecord());
 }

@@ -1,6 +1,7 @@
 #include "Setup.h"
 #include "ui_Setup.h"
 
+#include "DialogService.h"
 #include "core/ResourceStrings.h"
 #include "settings/SettingsStore.h"
 
@@ -8,6 +9,8 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
+#include <QLabel>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -117,6 +120,7 @@ void TfrmSetup::BuildTabsAndButtons()
     FTabs->addTab(start, LoadResString(rszSetupTabStart));
     FTabs->addTab(BuildAnalysisTab(), LoadResString(rszSetupTabAnalysis));
     FTabs->addTab(BuildReportTab(), LoadResString(rszReportTitle));
+    FTabs->addTab(BuildImportTab(), LoadResString(rszSetupTabImport));
 
     FCancel = new QPushButton(LoadResString(rszButtonCancel), this);
     FCancel->setObjectName(QStringLiteral("btnCancel"));
@@ -174,6 +178,38 @@ QWidget *TfrmSetup::BuildReportTab()
     FLabAddress->setFixedHeight(FLabAddress->fontMetrics().lineSpacing() * 4 + 12);
     form->addRow(LoadResString(rszSetupLabAddress), FLabAddress);
     return tab;
+}
+
+QWidget *TfrmSetup::BuildImportTab()
+{
+    auto *tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tabImportFolder"));
+    auto *layout = new QVBoxLayout(tab);
+    layout->addWidget(new QLabel(LoadResString(rszSetupImportFolder), tab));
+    auto *row = new QHBoxLayout;
+    FImportFolder = new QLineEdit(tab);
+    FImportFolder->setObjectName(QStringLiteral("edImportFolder"));
+    FImportFolder->setClearButtonEnabled(true);
+    auto *choose = new QPushButton(LoadResString(rszSetupImportFolderChoose), tab);
+    choose->setObjectName(QStringLiteral("btnImportFolder"));
+    choose->setAutoDefault(false);
+    connect(choose, &QPushButton::clicked, this, &TfrmSetup::ChooseImportFolder);
+    row->addWidget(FImportFolder, 1);
+    row->addWidget(choose);
+    layout->addLayout(row);
+    FMoveImportedFiles = new QCheckBox(LoadResString(rszSetupMoveImported), tab);
+    FMoveImportedFiles->setObjectName(QStringLiteral("cbMoveImportedFiles"));
+    layout->addWidget(FMoveImportedFiles);
+    layout->addStretch(1);
+    return tab;
+}
+
+void TfrmSetup::ChooseImportFolder()
+{
+    const QString folder =
+        Dialogs().ChooseFolder(this, LoadResString(rszDialogTitleImportFolder), FImportFolder->text());
+    if (!folder.isEmpty())
+        FImportFolder->setText(QDir::toNativeSeparators(folder));
 }
 
 void TfrmSetup::Cancel()
@@ -249,6 +285,8 @@ void TfrmSetup::FormShow()
     ui->cbUseEncryption->setChecked(settings.UseEncryption);
     FOpenLastDatabase->setChecked(settings.OpenLastDatabase);
     FSkipImportedFiles->setChecked(settings.SkipImportedFiles);
+    FImportFolder->setText(QDir::toNativeSeparators(settings.ImportFolder));
+    FMoveImportedFiles->setChecked(settings.MoveImportedFiles);
     FHoldDeviation->setValue(settings.AnalysisHoldDeviation);
     FSlowRampPercent->setValue(settings.AnalysisSlowRampPercent);
     FVacuumShortfall->setValue(settings.AnalysisVacuumShortfall);
@@ -275,6 +313,8 @@ void TfrmSetup::FormHide()
     settings.UseEncryption = ui->cbUseEncryption->isChecked();
     settings.OpenLastDatabase = FOpenLastDatabase->isChecked();
     settings.SkipImportedFiles = FSkipImportedFiles->isChecked();
+    settings.ImportFolder = QDir::fromNativeSeparators(FImportFolder->text().trimmed());
+    settings.MoveImportedFiles = FMoveImportedFiles->isChecked();
     settings.AnalysisHoldDeviation = FHoldDeviation->value();
     settings.AnalysisSlowRampPercent = FSlowRampPercent->value();
     settings.AnalysisVacuumShortfall = FVacuumShortfall->value();

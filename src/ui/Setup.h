@@ -37,6 +37,8 @@ private:
     void BuildTabsAndButtons();
     QWidget *BuildAnalysisTab();
     QWidget *BuildReportTab();
+    QWidget *BuildImportTab();
+    void ChooseImportFolder();
     void Cancel();
     void FormShow();
     void FormHide();
@@ -49,6 +51,8 @@ private:
     QPushButton *FCancel = nullptr;
     QCheckBox *FOpenLastDatabase = nullptr;
     QCheckBox *FSkipImportedFiles = nullptr;
+    QLineEdit *FImportFolder = nullptr;
+    QCheckBox *FMoveImportedFiles = nullptr;
     QDoubleSpinBox *FHoldDeviation = nullptr;
     QLineEdit *FLabName = nullptr;
     QPlainTextEdit *FLabAddress = nullptr;

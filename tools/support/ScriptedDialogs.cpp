@@ -76,3 +76,9 @@ bool TScriptedDialogs::Form(QWidget *, const QString &, QList<TFormField> &field
         return false;
     return FormAnswers.takeFirst()(fields);
 }
+
+QString TScriptedDialogs::ChooseFolder(QWidget *, const QString &, const QString &startFolder)
+{
+    FolderRequests.append(startFolder);
+    return FolderAnswers.isEmpty() ? QString() : FolderAnswers.takeFirst();
+}

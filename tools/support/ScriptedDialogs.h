@@ -51,6 +51,11 @@ public:
     QList<std::function<bool(QList<TFormField> &)>> FormAnswers;
     QList<QList<TFormField>> Forms;
 
+    // Answers for the next folder dialogs, in order; without one it is
+    // cancelled. The start folders asked with are kept.
+    QStringList FolderAnswers;
+    QStringList FolderRequests;
+
     // The print dialog prints into this PDF file; empty: it is cancelled.
     QString PrintToPdf;
     // Fills the printer of the print dialog instead, when set.
@@ -70,4 +75,5 @@ public:
     QString SaveFile(QWidget *parent, const TFileDialogRequest &request, const QString &optionText,
                      bool *option) override;
     bool Form(QWidget *parent, const QString &title, QList<TFormField> &fields) override;
+    QString ChooseFolder(QWidget *parent, const QString &title, const QString &startFolder) override;
 };
