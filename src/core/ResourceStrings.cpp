@@ -264,6 +264,7 @@ constexpr TResStringEntry kGermanStrings[] = {
     {rszImportFolderStatus, "rszImportFolderStatus", u"Importordner: %s"},
     {rszImportFolderSeeLog, "rszImportFolderSeeLog", u"%d Fehler, siehe Importprotokoll"},
     {rszDialogTitleImportFolder, "rszDialogTitleImportFolder", u"Importordner wählen"},
+    {rszMsgRepairUnopened, "rszMsgRepairUnopened", u"Im Datensatzordner liegen noch %d Dateien.\n\rSoll der Index aus ihnen neu aufgebaut werden?"},
 };
 
 QHash<int, QString> GermanTable()

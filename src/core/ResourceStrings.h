@@ -276,9 +276,10 @@ constexpr int rszImportFolderMoveFailed = 65424;
 constexpr int rszImportFolderStatus = 65425;
 constexpr int rszImportFolderSeeLog = 65426;
 constexpr int rszDialogTitleImportFolder = 65427;
+constexpr int rszMsgRepairUnopened = 65428;
 
 constexpr int kFirstResString = 65040;
-constexpr int kLastResString = 65427;
+constexpr int kLastResString = 65428;
 
 // The text of the number in the current table (German or the loaded module);
 // empty for a number the table does not hold.

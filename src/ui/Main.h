@@ -209,6 +209,13 @@ private:
     void ShowImportSummary(const TImportSummary &summary);
     void SetEditMenuEnabled(bool enabled);
 
+    // A database whose index does not open but whose record files are there
+    // (MainRepair.cpp): offers to rebuild the index; Reopened when the
+    // database is open now, Declined when the user said no or the repair
+    // failed (the messages have been shown).
+    enum class TUnopenedRepair { NotOffered, Declined, Reopened };
+    TUnopenedRepair RepairUnopenedDatabase(const QString &fileName, const QString &openError);
+
     // Database lock and read-only mode (MainDatabaseLock.cpp)
     void LeaveOpenDatabase();
     bool TakeDatabaseLock(const QString &fileName);

@@ -267,14 +267,21 @@ bool TfrmKAVMain::OpenDatabaseFile(const QString &fileName, TKAVDataBase::TOpenM
         mode = TKAVDataBase::TOpenMode::Read;
     FKAVDatabase.SetUseEncryption(Settings().UseEncryption);
     if (!FKAVDatabase.OpenDB(fileName, mode)) {
-        // Say why ((2012), (2014) or (2015)); the program stays without a database.
-        const QString &error = FKAVDatabase.OpenError();
-        if (!error.isEmpty())
-            ShowErrorBox(this, error);
-        ReleaseDatabaseLock();
-        ApplyWriteAccess();
-        HaveDBAction(false);
-        return false;
+        // Say why ((2012), (2014) or (2015)); the program stays without a
+        // database, unless its record files are still there and the user
+        // has the index rebuilt from them.
+        const QString error = FKAVDatabase.OpenError();
+        const TUnopenedRepair repair = mode == TKAVDataBase::TOpenMode::Read || !FDatabaseLock
+                                           ? TUnopenedRepair::NotOffered
+                                           : RepairUnopenedDatabase(fileName, error);
+        if (repair != TUnopenedRepair::Reopened) {
+            if (repair == TUnopenedRepair::NotOffered && !error.isEmpty())
+                ShowErrorBox(this, error);
+            ReleaseDatabaseLock();
+            ApplyWriteAccess();
+            HaveDBAction(false);
+            return false;
+        }
     }
     // A database made just now in a new folder is locked once it exists.
     if (!FDatabaseLock && !FReadOnly && !TakeDatabaseLock(fileName)) {

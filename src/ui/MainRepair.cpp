@@ -4,7 +4,8 @@
 // old one kept as a backup; an intact index that misses record files (an
 // import killed before its index write) gets them added when the user says
 // so. The database is reopened afterwards; the record on screen stays on
-// screen when it is still there.
+// screen when it is still there. A database whose index does not open at
+// all (deleted, garbage) is offered the same rebuild when it is opened.
 
 #include "Main.h"
 #include "ui_Main.h"
@@ -141,4 +142,33 @@ void TfrmKAVMain::mnSMenuDBRepairClick()
     }
     inform(TMessageKind::Information, FormatResString(rszMsgRepairOrphansAdded, result.Recovered)
                                           + BackupText(result) + UnreadableText(result.Unreadable));
+}
+
+TfrmKAVMain::TUnopenedRepair TfrmKAVMain::RepairUnopenedDatabase(const QString &fileName, const QString &openError)
+{
+    TDatabaseScan scan;
+    if (!FDatabaseLock || !ScanDatabase(fileName, scan) || scan.FolderFiles.isEmpty())
+        return TUnopenedRepair::NotOffered;
+    QString question = FormatResString(rszMsgRepairUnopened, static_cast<int>(scan.FolderFiles.size()));
+    if (!openError.isEmpty())
+        question = openError + QStringLiteral("\n\r\n\r") + question;
+    if (Dialogs().Message(this, TMessageKind::Confirmation, question, TMessageButton::Yes | TMessageButton::No,
+                          TMessageButton::No)
+        != TMessageButton::Yes)
+        return TUnopenedRepair::Declined;
+    auto inform = [this](TMessageKind kind, const QString &text) {
+        Dialogs().Message(this, kind, text, TMessageButton::Ok, TMessageButton::Ok);
+    };
+    const TRebuildResult result = RebuildIndex(scan.IndexPath, *FDatabaseLock);
+    if (!result.Ok) {
+        inform(TMessageKind::Error, result.Error);
+        return TUnopenedRepair::Declined;
+    }
+    if (!FKAVDatabase.OpenDB(scan.IndexPath, TKAVDataBase::TOpenMode::Write)) {
+        inform(TMessageKind::Error, FKAVDatabase.OpenError());
+        return TUnopenedRepair::Declined;
+    }
+    inform(TMessageKind::Information, FillNumbers(LoadResString(rszMsgRepairDone), {result.Kept, result.Recovered})
+                                          + BackupText(result) + UnreadableText(result.Unreadable));
+    return TUnopenedRepair::Reopened;
 }

@@ -74,7 +74,7 @@ private slots:
     void tableShape()
     {
         const auto entries = ResStringEntries();
-        QCOMPARE(entries.size(), size_t(254));
+        QCOMPARE(entries.size(), size_t(255));
         int previous = kFirstResString - 1;
         for (const TResStringEntry &entry : entries) {
             QVERIFY2(entry.Number > previous, entry.Name); // ascending, no number twice

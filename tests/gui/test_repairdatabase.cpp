@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,6 +239,76 @@ private slots:
         QCOMPARE(FDialogs->Messages.size(), qsizetype(2));
         QCOMPARE(FDialogs->Messages[1].Text, QStringLiteral("Der Index der Datenbank ist unbeschädigt."));
         QCOMPARE(TestSupport::ReadFile(Index()), before);
+    }
+
+    // An index that does not open at all (deleted, or garbage) beside its
+    // record files: opening offers the rebuild, after the reason.
+    void unopenedDatabaseIsOfferedTheRebuild_data()
+    {
+        QTest::addColumn<bool>("garbage");
+        QTest::addColumn<bool>("rebuild");
+        for (const bool garbage : {false, true})
+            for (const bool rebuild : {false, true})
+                QTest::addRow("%s, %s", garbage ? "garbage" : "deleted", rebuild ? "yes" : "no") << garbage << rebuild;
+    }
+    void unopenedDatabaseIsOfferedTheRebuild()
+    {
+        QFETCH(bool, garbage);
+        QFETCH(bool, rebuild);
+        QByteArray damaged;
+        if (garbage) {
+            damaged = QByteArray("\x01\x02 kein Index \xff").repeated(40);
+            TestSupport::WriteFile(Index(), damaged);
+        } else {
+            QVERIFY(QFile::remove(Index()));
+        }
+        FDialogs->FileAnswers.push_back(QStringList{Index()});
+        FDialogs->Answers = {rebuild ? TMessageButton::Yes : TMessageButton::No, TMessageButton::Ok};
+        Find<QAction>(FWindow.get(), QStringLiteral("mnSMenuDBOpen"))->trigger();
+
+        const QString question = FDialogs->Messages.value(0).Text;
+        QCOMPARE(FDialogs->Messages.value(0).Kind, TMessageKind::Confirmation);
+        QVERIFY2(question.startsWith(QStringLiteral("(2014)")), qPrintable(question));
+        QVERIFY2(question.endsWith(QStringLiteral("Im Datensatzordner liegen noch 3 Dateien.\n\r"
+                                                  "Soll der Index aus ihnen neu aufgebaut werden?")),
+                 qPrintable(question));
+        if (!rebuild) {
+            // Nothing written, nothing open, the reason said once.
+            QCOMPARE(FDialogs->Messages.size(), qsizetype(1));
+            QVERIFY(!Db().IsOpen());
+            QCOMPARE(QFileInfo::exists(Index()), garbage);
+            if (garbage)
+                QCOMPARE(TestSupport::ReadFile(Index()), damaged);
+            QVERIFY(!QFileInfo::exists(FDir->filePath(QStringLiteral("db/Lab.lock"))));
+            return;
+        }
+        QCOMPARE(FDialogs->Messages.size(), qsizetype(2));
+        const QString report = FDialogs->Messages[1].Text;
+        QVERIFY2(report.startsWith(QStringLiteral("Index neu aufgebaut: 0 Datensätze behalten, 3 wiederhergestellt.")),
+                 qPrintable(report));
+        QVERIFY(Db().IsOpen());
+        QVERIFY(!FWindow->ReadOnly());
+        // By the firings' dates: Kilo (1 March), Hotel (2 March), Alpha (5 March).
+        QCOMPARE(Db().Count(), 3);
+        QCOMPARE(Db().RecordFile(0), QStringLiteral("Kilo"));
+        QCOMPARE(Db().RecordFile(1), QStringLiteral("Hotel"));
+        QCOMPARE(Db().RecordFile(2), QStringLiteral("Alpha"));
+        QCOMPARE(Counter(), QStringLiteral("1 / 3"));
+        if (garbage)
+            QCOMPARE(TestSupport::ReadFile(Index() + QStringLiteral(".bak")), damaged);
+    }
+
+    // A file that is no database and has no record folder beside it is
+    // refused as before, without an offer.
+    void noRecordFolderNoOffer()
+    {
+        const QString furnace = FDir->filePath(QStringLiteral("firing.dat"));
+        TestSupport::WriteFile(furnace, TestSupport::ReadFile(TestSupport::DataPath(QStringLiteral("processdata/press.dat"))));
+        FDialogs->FileAnswers.push_back(QStringList{furnace});
+        Find<QAction>(FWindow.get(), QStringLiteral("mnSMenuDBOpen"))->trigger();
+        QCOMPARE(FDialogs->Messages.size(), qsizetype(1));
+        QCOMPARE(FDialogs->Messages[0].Kind, TMessageKind::Error);
+        QVERIFY(!Db().IsOpen());
     }
 };
 
