@@ -295,7 +295,10 @@ private slots:
         FileStore::CancelCutWrite();
         QCOMPARE(cut, action == "mnSMenuDBNew");
         QCOMPARE(FDialogs.Messages.size(), 1);
-        QCOMPARE(FDialogs.Messages.first().Kind, TMessageKind::Error);
+        // Beside record files the reason comes with the offer to rebuild the
+        // index from them, which is declined here (its default).
+        QCOMPARE(FDialogs.Messages.first().Kind,
+                 action == "mnSMenuDBNew" ? TMessageKind::Error : TMessageKind::Confirmation);
         QVERIFY2(FDialogs.Messages.first().Text.startsWith(number), qPrintable(FDialogs.Messages.first().Text));
         QVERIFY(FDialogs.Messages.first().Text.contains(index));
         QVERIFY(!Db().IsOpen());
@@ -327,8 +330,13 @@ private slots:
         Action(FWindow.get(), "mnSMenuDBOpen")->trigger();
         FDialogs.AfterFileDialog = nullptr;
         QCOMPARE(FDialogs.Messages.size(), 1);
-        QCOMPARE(FDialogs.Messages.first().Kind, TMessageKind::Error);
-        QCOMPARE(FDialogs.Messages.first().Text, FormatResString(rszErrorReadFile, index));
+        // With its record folder still there, the reason comes with the
+        // offer to rebuild the index, which is declined here (its default).
+        QCOMPARE(FDialogs.Messages.first().Kind, wholeFolder ? TMessageKind::Error : TMessageKind::Confirmation);
+        QVERIFY2(FDialogs.Messages.first().Text.startsWith(FormatResString(rszErrorReadFile, index)),
+                 qPrintable(FDialogs.Messages.first().Text));
+        if (wholeFolder)
+            QCOMPARE(FDialogs.Messages.first().Text, FormatResString(rszErrorReadFile, index));
         QVERIFY(!Db().IsOpen());
         QVERIFY(!QFileInfo::exists(index));
         QCOMPARE(QFileInfo::exists(Path(QStringLiteral("db"))), !wholeFolder);
