@@ -555,16 +555,45 @@ private slots:
         QVERIFY(watch.Start());
         lab.Drop(QStringLiteral("again.dat"), Firing("press.dat"));
         const QString shortFile = lab.Drop(QStringLiteral("short.dat"), TooShort());
-        QTRY_VERIFY_WITH_TIMEOUT(log.Duplicates == 1 && log.Skipped == 1, kWaitMs);
-        QCOMPARE(lab.Db.Count(), 1);
-        QCOMPARE(log.Imported, 0);
-        QVERIFY(log.Added.isEmpty());
+        // Two copies of a new firing at once: the second is the first's duplicate.
+        lab.Drop(QStringLiteral("copy1.dat"), Firing("sintering.dat"));
+        lab.Drop(QStringLiteral("copy2.dat"), Firing("sintering.dat"));
+        QTRY_VERIFY_WITH_TIMEOUT(log.Duplicates == 2 && log.Skipped == 1 && log.Imported == 1, kWaitMs);
+        QCOMPARE(lab.Db.Count(), 2);
+        QCOMPARE(log.Added, QList<int>{1});
         QVERIFY(log.Errors.isEmpty());
         QVERIFY(log.Lines.contains(FormatResString(rszImportDuplicateFile, QStringLiteral("again.dat"))));
         QVERIFY(log.Lines.filter(FormatResString(rszImportSkippedFile, QStringLiteral("short.dat"))).size() == 1);
         QVERIFY(QFileInfo::exists(lab.Imported(QStringLiteral("again.dat"))));
         QVERIFY(QFileInfo::exists(shortFile));
         QVERIFY(!QFileInfo::exists(lab.Imported(QStringLiteral("short.dat"))));
+    }
+
+    // The record is stored but "importiert" cannot be made: said once, and
+    // the file left in place is not taken again.
+    void watchMoveFailureIsLoggedOnce()
+    {
+        TLab lab;
+        QVERIFY(lab.Open());
+        // A file in the way (the skip rule leaves it alone).
+        TestSupport::WriteFile(lab.InInbox(QStringLiteral("importiert")), "");
+        TImportFolderWatch watch(lab.Db, lab.Options());
+        TWatchLog log(watch);
+        QVERIFY(watch.Start());
+        const QString file = lab.Drop(QStringLiteral("press.dat"), Firing("press.dat"));
+        QTRY_COMPARE_WITH_TIMEOUT(log.Imported, 1, kWaitMs);
+        QCOMPARE(log.Errors,
+                 QStringList{FormatResString(rszImportFolderMoveFailed, QDir::toNativeSeparators(file))});
+        QVERIFY(QFileInfo::exists(file));
+        // Another file passes through; the first is neither stored nor logged again.
+        lab.Drop(QStringLiteral("next.dat"), Firing("sintering.dat"));
+        QTRY_COMPARE_WITH_TIMEOUT(log.Imported, 2, kWaitMs);
+        QTest::qWait(2 * lab.Options().RescanMs);
+        QCOMPARE(lab.Db.Count(), 2);
+        QCOMPARE(log.Errors,
+                 (QStringList{FormatResString(rszImportFolderMoveFailed, QDir::toNativeSeparators(file)),
+                              FormatResString(rszImportFolderMoveFailed,
+                                              QDir::toNativeSeparators(lab.InInbox(QStringLiteral("next.dat"))))}));
     }
 
     // A store that fails is logged once and tried again until it works.
