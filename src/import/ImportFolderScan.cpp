@@ -57,3 +57,12 @@ void TImportFolderScan::Retry(const QString &path, qint64 atMs)
         state->ReadyAtMs = atMs;
     }
 }
+
+bool TImportFolderScan::IsReady(const QString &path, qint64 nowMs) const
+{
+    const auto state = FFiles.constFind(path);
+    if (state == FFiles.cend() || state->Handled || nowMs < state->ReadyAtMs)
+        return false;
+    const QFileInfo now(path);
+    return now.isFile() && now.size() == state->Size && now.lastModified() == state->Modified;
+}

@@ -37,6 +37,11 @@ public:
     // again by the first look at or after atMs, if it is still unchanged.
     void Retry(const QString &path, qint64 atMs);
 
+    // Whether the file would still be offered at nowMs: its wait is over, it
+    // is not handled, and it still has the size and modification time of the
+    // last look. A file offered as ready may have been written again since.
+    bool IsReady(const QString &path, qint64 nowMs) const;
+
     const QString &Folder() const { return FFolder; }
 
 private:

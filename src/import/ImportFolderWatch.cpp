@@ -176,8 +176,12 @@ void TImportFolderWatch::FingerprintBuildDone()
 
 void TImportFolderWatch::ImportOne(const QString &path)
 {
-    if (!QFileInfo::exists(path))
-        return; // taken away by someone else before its turn
+    if (!FScan.IsReady(path, FClock.elapsed())) {
+        // Taken away, or written again while it waited for its turn: a file
+        // that grows again is offered anew once it has stopped growing.
+        ScheduleLook(kSettleMs);
+        return;
+    }
     const TWatchedImport watched = ImportWatchedFile(FDatabase, path, *FFingerprints, FOptions.MoveImported);
     const TImportResult &result = watched.Import;
     const QString name = result.SourceName;
@@ -208,12 +212,12 @@ void TImportFolderWatch::ImportOne(const QString &path)
         // regular look, and logged once until it works.
         if (!FRetrying.contains(path)) {
             for (const QString &text : watched.StoreErrors)
-                LogError(text);
-            LogError(FormatResString(rszImportFolderRetry, QDir::toNativeSeparators(path)));
+                emit Logged(text, true);
+            emit Logged(FormatResString(rszImportFolderRetry, QDir::toNativeSeparators(path)), true);
             FRetrying.insert(path);
-        } else {
-            ++FBatchErrors;
         }
+        // Counted once per file and batch, however many lines it logged.
+        ++FBatchErrors;
         FScan.Retry(path, FClock.elapsed() + FOptions.RescanMs);
         return;
     }
