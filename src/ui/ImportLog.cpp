@@ -4,6 +4,7 @@
 #include "core/ResourceStrings.h"
 
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QListWidgetItem>
 
 namespace {
@@ -58,4 +59,13 @@ void TfrmImportLog::ShowQuietly()
 int TfrmImportLog::LineCount() const
 {
     return ui->lstImportLog->count();
+}
+
+void TfrmImportLog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

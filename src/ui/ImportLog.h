@@ -20,6 +20,10 @@ public:
     void InitAllStrings();
     int LineCount() const;
 
+protected:
+    // Escape closes it, as it closes the program's dialogs.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     Ui::TfrmImportLog *ui;
 };

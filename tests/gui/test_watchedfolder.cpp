@@ -182,6 +182,13 @@ private slots:
         QVERIFY(LogWindow()->isVisible());
         QVERIFY(FDialogs->Messages.isEmpty());
 
+        // The log closes with Escape; the menu brings it back.
+        QTest::keyClick(LogWindow(), Qt::Key_Escape);
+        QVERIFY(!LogWindow()->isVisible());
+        Find<QAction>(FMain, QStringLiteral("mnSMenuImportLog"))->trigger();
+        QVERIFY(LogWindow()->isVisible());
+        QCOMPARE(Find<QAction>(FMain, QStringLiteral("mnSMenuImportLog"))->text(), QStringLiteral("Importprotokoll…"));
+
         // Back again, with a firing in it.
         QVERIFY(QDir().mkpath(Inbox()));
         TestSupport::WriteFile(Inbox(QStringLiteral("late.dat")), Fixture("ceramic_two_rises.dat"));
