@@ -6,6 +6,7 @@
 //
 //   kavisto-screenshots LANGUAGE-CODE MODULE-FOLDER SAMPLE-FOLDER OUTPUT-FOLDER
 #include "DBSearch.h"
+#include "ImportFolderPictures.h"
 #include "KavistoApplication.h"
 #include "Language.h"
 #include "Main.h"
@@ -14,6 +15,7 @@
 #include "Statistics.h"
 #include "StatisticsChart.h"
 #include "StatisticsPictureData.h"
+#include "WindowPicture.h"
 #include "settings/SettingsStore.h"
 #include "ui/Setup.h"
 
@@ -37,18 +39,6 @@ const char *const kSamples[] = {"ceramic-one-rise.dat", "ceramic-two-rises.dat",
 constexpr int kTwoRises = 1;
 constexpr int kPress = 2;
 constexpr int kSintering = 3;
-
-bool Save(QWidget *window, const QString &folder, const QString &name)
-{
-    QCoreApplication::processEvents();
-    const QPixmap picture = window->grab();
-    const QString path = QDir(folder).filePath(name);
-    if (picture.isNull() || !picture.save(path)) {
-        std::fprintf(stderr, "kavisto-screenshots: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
-}
 
 // Moves the pointer over the graph so that the read-out shows the point at
 // the given share of the plot's width.
@@ -81,7 +71,7 @@ bool SaveStatistics(TfrmKAVMain &main, const QString &folder)
     const QPoint at = chart->PointPosition(chart->PointCount() * 3 / 4);
     QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(chart, &move);
-    const bool saved = Save(window, folder, QStringLiteral("statistics.png"));
+    const bool saved = SaveWindowPicture(window, folder, QStringLiteral("statistics.png"));
     window->close();
     return saved;
 }
@@ -146,11 +136,11 @@ int main(int argc, char **argv)
     bool ok = true;
     main.ReadDBRecord(kTwoRises);
     PointAtGraph(main, 0.45);
-    ok &= Save(&main, output, QStringLiteral("main-window.png"));
+    ok &= SaveWindowPicture(&main, output, QStringLiteral("main-window.png"));
     main.ReadDBRecord(kPress);
-    ok &= Save(&main, output, QStringLiteral("press-record.png"));
+    ok &= SaveWindowPicture(&main, output, QStringLiteral("press-record.png"));
     main.ReadDBRecord(kSintering);
-    ok &= Save(&main, output, QStringLiteral("sintering-record.png"));
+    ok &= SaveWindowPicture(&main, output, QStringLiteral("sintering-record.png"));
 
     // The graph alone, zoomed into the first half of the two-stage firing.
     main.ReadDBRecord(kTwoRises);
@@ -161,7 +151,7 @@ int main(int argc, char **argv)
         scroll->setValue(scroll->maximum() * 2 / 5);
     PointAtGraph(main, 0.55);
     if (QWidget *graph = main.findChild<QWidget *>(QStringLiteral("pnlGraph")))
-        ok &= Save(graph, output, QStringLiteral("graph-zoomed.png"));
+        ok &= SaveWindowPicture(graph, output, QStringLiteral("graph-zoomed.png"));
 
     // The set-point curve behind the two-stage firing and the analysis panel
     // below the graph.
@@ -171,7 +161,7 @@ int main(int argc, char **argv)
         analysis->setChecked(true);
         QCoreApplication::processEvents();
         PointAtGraph(main, 0.45);
-        ok &= Save(&main, output, QStringLiteral("analysis.png"));
+        ok &= SaveWindowPicture(&main, output, QStringLiteral("analysis.png"));
         analysis->setChecked(false);
     } else {
         ok = false;
@@ -180,7 +170,7 @@ int main(int argc, char **argv)
     if (frmSetup) {
         frmSetup->show();
         ok &= QTest::qWaitForWindowExposed(frmSetup);
-        ok &= Save(frmSetup, output, QStringLiteral("options.png"));
+        ok &= SaveWindowPicture(frmSetup, output, QStringLiteral("options.png"));
         frmSetup->hide();
     }
 
@@ -195,13 +185,16 @@ int main(int argc, char **argv)
         if (auto *next = frmDBSearch->findChild<QWidget *>(QStringLiteral("sbtnRightOne")))
             QTest::mouseClick(next, Qt::LeftButton);
         ok &= frmDBSearch->MaxPosition() == 2 && frmDBSearch->Position() == 2;
-        ok &= Save(frmDBSearch, output, QStringLiteral("search.png"));
+        ok &= SaveWindowPicture(frmDBSearch, output, QStringLiteral("search.png"));
         frmDBSearch->close();
     }
 
+    main.mnSMenuDBCloseClick();
+    // The import log after a watched folder's batch, on a database of its own.
+    ok &= SaveImportFolderPictures(main, dialogs, samples, home.path(), output);
+
     // The statistics window on a database of its own: a made-up year of
     // three furnaces, one drifting, the pointer on one of its firings.
-    main.mnSMenuDBCloseClick();
     dialogs.FileAnswers.push_back({home.filePath(QStringLiteral("Statistik.dat"))});
     main.mnSMenuDBNewClick();
     ok &= AddStatisticsPictureFirings(main.Database());
