@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QRadioButton>
 
@@ -121,6 +122,10 @@ void TfrmSetup::BuildTabsAndButtons()
     FTabs->addTab(BuildAnalysisTab(), LoadResString(rszSetupTabAnalysis));
     FTabs->addTab(BuildReportTab(), LoadResString(rszReportTitle));
     FTabs->addTab(BuildImportTab(), LoadResString(rszSetupTabImport));
+    // Every tab's caption stays readable: the window grows to its tab bar
+    // instead of hiding tabs behind scroll arrows.
+    FTabs->tabBar()->setUsesScrollButtons(false);
+    FTabs->tabBar()->setElideMode(Qt::ElideNone);
 
     FCancel = new QPushButton(LoadResString(rszButtonCancel), this);
     FCancel->setObjectName(QStringLiteral("btnCancel"));

@@ -5,6 +5,7 @@
 #include "GuiTestSupport.h"
 
 #include "Main.h"
+#include "Setup.h"
 #include "gauge/Gauge.h"
 #include "gauge/GraphFont.h"
 
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace {
 
@@ -131,6 +134,33 @@ private slots:
             QVERIFY2(column.Unit.TopLeft.x() >= 0 && column.Unit.TopLeft.y() >= 0, qPrintable(column.Unit.Text));
             QVERIFY(column.RightEdge <= picture.width());
         }
+    }
+
+    // The options window shows every tab's whole caption: with scroll
+    // arrows a tab (the last one, the import folder) could be out of sight.
+    void everyOptionsTabIsWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"de-DE", "ENU", "FRA"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+    void everyOptionsTabIsWhole()
+    {
+        QFETCH(QString, language);
+        if (language != QLatin1String("de-DE"))
+            QVERIFY(LoadLanguageModule(QStringLiteral(KAVISTO_SOURCE_DIR "/resources/lang"), language));
+        TfrmSetup window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto *tabs = Find<QTabWidget>(&window, QStringLiteral("tabOptions"));
+        const QTabBar *bar = tabs->tabBar();
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QRect rect = bar->tabRect(i);
+            QVERIFY2(bar->rect().contains(rect), qPrintable(tabs->tabText(i)));
+            QVERIFY2(QFontMetrics(bar->font()).horizontalAdvance(tabs->tabText(i)) < rect.width(),
+                     qPrintable(tabs->tabText(i)));
+        }
+        window.hide();
     }
 };
 
