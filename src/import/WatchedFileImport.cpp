@@ -9,12 +9,6 @@
 
 namespace {
 
-class TCollectingSink : public TErrorSink {
-public:
-    void ShowError(const QString &text) override { Texts.append(text); }
-    QStringList Texts;
-};
-
 // Tries names until one is free; a thousand files of one name in the folder
 // means something else is wrong.
 constexpr int kMaxNameTries = 1000;
@@ -59,7 +53,7 @@ TWatchedImport ImportWatchedFile(TKAVDataBase &database, const QString &path, TF
     TWatchedImport watched;
     const int cursor = database.ActualRecord();
     TErrorSink *const windowSink = database.ErrorSink();
-    TCollectingSink collected;
+    TCollectingErrorSink collected;
     database.SetErrorSink(&collected);
     duplicates.Follow(database);
     watched.Import = ImportProcessDataFile(database, path, nullptr, {}, &duplicates);

@@ -19,10 +19,7 @@
 
 namespace {
 
-struct TRecordingSink : TErrorSink {
-    QStringList texts;
-    void ShowError(const QString &text) override { texts.append(text); }
-};
+using TRecordingSink = TCollectingErrorSink;
 
 struct TRecordingTarget : TDebugTarget {
     QStringList lines;
@@ -408,7 +405,7 @@ private slots:
         TRecordingSink sink;
         TKAVDataBase db(&sink);
         QVERIFY(!db.OpenDB(dir() + "/Lab.dat", TKAVDataBase::TOpenMode::Create));
-        QVERIFY(sink.texts.isEmpty());
+        QVERIFY(sink.Texts.isEmpty());
         QCOMPARE(db.OpenError(), message(rszErrorReadFile, dir() + "/Lab.dat"));
         QVERIFY(!db.IsOpen());
     }
@@ -422,7 +419,7 @@ private slots:
         QVERIFY(FileStore::CutWriteHappened());
         FileStore::CancelCutWrite();
         // Said once, by the result; the sink stays silent.
-        QVERIFY(sink.texts.isEmpty());
+        QVERIFY(sink.Texts.isEmpty());
         QCOMPARE(db.OpenError(), message(rszErrorWriteFile, dir() + "/Lab.dat"));
         QVERIFY(!db.IsOpen());
         QVERIFY(!QFileInfo::exists(dir() + "/Lab.dat"));
@@ -443,7 +440,7 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(error, message(rszErrorReadFile, path));
         QCOMPARE(db.ActualRecord(), 0);
-        QVERIFY(sink.texts.isEmpty()); // showing it is the caller's business
+        QVERIFY(sink.Texts.isEmpty()); // showing it is the caller's business
         QCOMPARE(db.GetRecord(1, &ok), record(2));
         QVERIFY(ok);
         db.Delete(0);
@@ -475,7 +472,7 @@ private slots:
         TKAVDataBase db(&sink);
         QVERIFY(!db.OpenDB(dir() + "/Lab.dat", TKAVDataBase::TOpenMode::Create));
         // Said once, by the result; the sink stays silent.
-        QVERIFY(sink.texts.isEmpty());
+        QVERIFY(sink.Texts.isEmpty());
         QCOMPARE(db.OpenError(), message(rszErrorReadFile, dir() + "/Lab.dat"));
         QVERIFY(!db.IsOpen());
         QCOMPARE(TestSupport::ReadFile(dir() + "/Lab.dat"), bytes);
@@ -510,8 +507,8 @@ private slots:
         QCOMPARE(db.GetRecord(0, &ok).Count(), 0);
         QVERIFY(!ok);
         QVERIFY(!db.SetRecord(0, record(9)));
-        QCOMPARE(sink.texts.size(), 1);
-        QVERIFY(sink.texts[0].startsWith("(2015)"));
+        QCOMPARE(sink.Texts.size(), 1);
+        QVERIFY(sink.Texts[0].startsWith("(2015)"));
         db.Delete(0);
         QCOMPARE(db.Count(), 1);
         QCOMPARE(db.GetRecord(0), record(1));
@@ -658,7 +655,7 @@ private slots:
         QVERIFY(db.SetRecord(2, record(5)));
         db.Delete(0);
         QCOMPARE(db.Add(record(6), "new"), 2);
-        QVERIFY(sink.texts.isEmpty());
+        QVERIFY(sink.Texts.isEmpty());
 
         QCOMPARE(snapshot(dir() + "/outside"), outside);
         QCOMPARE(TestSupport::ReadFile(dir() + "/other.dat"), other);
@@ -825,7 +822,7 @@ private slots:
             FileStore::CutWrite(1, k); // the record is written, the copy is cut
             QCOMPARE(db.Add(record(2), "b"), -1);
             QVERIFY(FileStore::CutWriteHappened());
-            QCOMPARE(sink.texts, QStringList{message(rszErrorWriteFile, dir() + "/Lab.dat.legacy")});
+            QCOMPARE(sink.Texts, QStringList{message(rszErrorWriteFile, dir() + "/Lab.dat.legacy")});
             QCOMPARE(db.Count(), 1);
             QCOMPARE(snapshot(dir()), before);
             FileStore::CutWrite(0, k); // now the copy is the first write
@@ -1015,8 +1012,8 @@ private slots:
             else
                 db.Delete(1);
             QVERIFY2(FileStore::CutWriteHappened(), qPrintable(QString::number(k)));
-            QCOMPARE(sink.texts.size(), 1);
-            QVERIFY(sink.texts[0].startsWith("(2015)"));
+            QCOMPARE(sink.Texts.size(), 1);
+            QVERIFY(sink.Texts[0].startsWith("(2015)"));
             QCOMPARE(TestSupport::ReadFile(index), indexBefore);
             QCOMPARE(db.Count(), 4); // memory agrees with the disk
 

@@ -17,10 +17,7 @@
 
 namespace {
 
-struct TRecordingSink : TErrorSink {
-    QStringList texts;
-    void ShowError(const QString &text) override { texts.append(text); }
-};
+using TRecordingSink = TCollectingErrorSink;
 
 QByteArray pressFile()
 {
@@ -55,7 +52,7 @@ private slots:
     {
         FTemp = new QTemporaryDir;
         QVERIFY(FTemp->isValid());
-        FSink.texts.clear();
+        FSink.Texts.clear();
         FDb = std::make_unique<TKAVDataBase>(&FSink);
         QVERIFY(FDb->OpenDB(path(QStringLiteral("db/Lab.dat")), TKAVDataBase::TOpenMode::Create));
     }
@@ -106,7 +103,7 @@ private slots:
         QCOMPARE(int(stored.Encoding), encoding);
         QVERIFY(stored.Lines != source.Lines);
         QCOMPARE(shown.str60job_name, QStringLiteral("Inlay 36"));
-        QVERIFY(FSink.texts.isEmpty());
+        QVERIFY(FSink.Texts.isEmpty());
     }
 
     // Without a data set of the caller's the same record is stored.
@@ -162,7 +159,7 @@ private slots:
         QCOMPARE(shown.str60job_name, QStringLiteral("on screen"));
         QCOMPARE(FDb->Count(), 0);
         QCOMPARE(QDir(path(QStringLiteral("db/Lab"))).entryList(QDir::Files).size(), 0);
-        QVERIFY(FSink.texts.isEmpty());
+        QVERIFY(FSink.Texts.isEmpty());
     }
 
     // A file that cannot be read: its message comes back in the result and
@@ -205,7 +202,7 @@ private slots:
         QVERIFY(!read);
         QCOMPARE(shown.str60job_name, QStringLiteral("on screen"));
         QCOMPARE(FDb->Count(), 0);
-        QVERIFY(FSink.texts.isEmpty());
+        QVERIFY(FSink.Texts.isEmpty());
     }
 
     // A record the database cannot store: the database says (2015) once,
@@ -228,8 +225,8 @@ private slots:
         QVERIFY(read); // it was read and shown before the store failed
         QCOMPARE(result.Record, -1);
         QVERIFY(result.Error.isEmpty());
-        QCOMPARE(FSink.texts.size(), 1);
-        QVERIFY2(FSink.texts.first().startsWith(QStringLiteral("(2015)")), qPrintable(FSink.texts.first()));
+        QCOMPARE(FSink.Texts.size(), 1);
+        QVERIFY2(FSink.Texts.first().startsWith(QStringLiteral("(2015)")), qPrintable(FSink.Texts.first()));
         QCOMPARE(FDb->Count(), 1);
         QCOMPARE(TestSupport::ReadFile(path(QStringLiteral("db/Lab.dat"))), indexBefore);
     }

@@ -24,10 +24,7 @@
 
 namespace {
 
-struct TRecordingSink : TErrorSink {
-    QStringList texts;
-    void ShowError(const QString &text) override { texts.append(text); }
-};
+using TRecordingSink = TCollectingErrorSink;
 
 QByteArray Firing(const char *name)
 {
@@ -325,7 +322,7 @@ private slots:
         QCOMPARE(lab.Db.Count(), records + 1);
         QCOMPARE(lab.Db.ActualRecord(), cursor);
         QVERIFY(watched.StoreErrors.isEmpty());
-        QVERIFY(lab.WindowSink.texts.isEmpty());
+        QVERIFY(lab.WindowSink.Texts.isEmpty());
         QVERIFY(watched.MoveError.isEmpty());
         QCOMPARE(watched.MovedTo, move ? lab.Imported(QStringLiteral("firing.dat")) : QString());
         QCOMPARE(QFileInfo::exists(file), !move);
@@ -362,7 +359,7 @@ private slots:
         QCOMPARE(again.MovedTo, lab.Imported(QStringLiteral("press (2).dat")));
         QVERIFY(!QFileInfo::exists(file));
         QCOMPARE(TestSupport::ReadFile(lab.Imported(QStringLiteral("press.dat"))), Firing("press.dat"));
-        QVERIFY(lab.WindowSink.texts.isEmpty());
+        QVERIFY(lab.WindowSink.Texts.isEmpty());
     }
 
     // What is not imported stays where the furnace put it.
@@ -391,7 +388,7 @@ private slots:
         QVERIFY(watched.MovedTo.isEmpty());
         QVERIFY(QFileInfo(file).exists());
         QVERIFY(!QFileInfo::exists(lab.Inbox() + QStringLiteral("/importiert")));
-        QVERIFY(lab.WindowSink.texts.isEmpty());
+        QVERIFY(lab.WindowSink.Texts.isEmpty());
     }
 
     // The record file cannot be written (its name is taken by a folder): the
@@ -411,7 +408,7 @@ private slots:
         QCOMPARE(watched.Import.Outcome, TImportOutcome::NotStored);
         QCOMPARE(watched.StoreErrors.size(), 1);
         QVERIFY2(watched.StoreErrors.first().startsWith(QStringLiteral("(2015)")), qPrintable(watched.StoreErrors.first()));
-        QVERIFY(lab.WindowSink.texts.isEmpty());
+        QVERIFY(lab.WindowSink.Texts.isEmpty());
         QCOMPARE(lab.Db.ErrorSink(), &lab.WindowSink);
         QCOMPARE(lab.Db.Count(), 1);
         QCOMPARE(lab.Db.ActualRecord(), 0);
@@ -495,7 +492,7 @@ private slots:
         QVERIFY(log.Lines.contains(FormatResString(rszImportFolderImported, QStringLiteral("two.dat"))));
         QVERIFY(QFileInfo::exists(lab.Imported(QStringLiteral("one.dat"))));
         QVERIFY(QFileInfo::exists(lab.Imported(QStringLiteral("two.dat"))));
-        QVERIFY(lab.WindowSink.texts.isEmpty());
+        QVERIFY(lab.WindowSink.Texts.isEmpty());
     }
 
     // A furnace still writing: the file is imported once, complete.
@@ -619,14 +616,14 @@ private slots:
         QCOMPARE(log.Errors.last(), FormatResString(rszImportFolderRetry, QDir::toNativeSeparators(file)));
         // One file that failed counts once in each batch.
         QCOMPARE(log.BatchErrors, log.Batches);
-        QVERIFY(lab.WindowSink.texts.isEmpty());
+        QVERIFY(lab.WindowSink.Texts.isEmpty());
 
         *blocked = false;
         QTRY_COMPARE_WITH_TIMEOUT(log.Imported, 1, kWaitMs);
         QCOMPARE(lab.Db.Count(), 1);
         QCOMPARE(log.Errors.size(), 2);
         QVERIFY(QFileInfo::exists(lab.Imported(QStringLiteral("press.dat"))));
-        QVERIFY(lab.WindowSink.texts.isEmpty());
+        QVERIFY(lab.WindowSink.Texts.isEmpty());
     }
 
     // The folder on a share that goes away and comes back.

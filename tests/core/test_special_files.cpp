@@ -20,10 +20,7 @@
 
 namespace {
 
-struct TRecordingSink : TErrorSink {
-    QStringList texts;
-    void ShowError(const QString &text) override { texts.append(text); }
-};
+using TRecordingSink = TCollectingErrorSink;
 
 TLineList record(int n)
 {
@@ -151,7 +148,7 @@ private slots:
         QCOMPARE(error, FormatResString(rszErrorReadFile, path));
 
         QVERIFY(!db.SetRecord(1, record(9)));
-        QCOMPARE(sink.texts, QStringList{FormatResString(rszErrorWriteFile, path)});
+        QCOMPARE(sink.Texts, QStringList{FormatResString(rszErrorWriteFile, path)});
         QCOMPARE(TestSupport::ReadFile(outside), QByteArray("not a record\r\n"));
         QCOMPARE(QFileInfo(path).isSymLink(), kind.startsWith("link"));
         QCOMPARE(TestSupport::ReadFile(index), indexBefore);
