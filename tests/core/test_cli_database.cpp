@@ -1,6 +1,7 @@
 // The command-line companion's database and encryption commands, run as a
 // separate process on databases made here.
 #include "TestSupport.h"
+#include "RecordFixtures.h"
 #include "core/DataTypes.h"
 #include "core/ResourceStrings.h"
 #include "database/Cryptography.h"
@@ -23,19 +24,6 @@ namespace {
 TLineList record(int n)
 {
     return TLineList(QStringList{QStringLiteral("block;Record"), QStringLiteral("Nummer;%1").arg(n)});
-}
-
-// The record the import stores for a process-data file: its canonical text
-// in the file's encoding.
-TLineList canonical(const QByteArray &bytes)
-{
-    const TLineList lines = TLineList::FromBytes(bytes);
-    TKAV kav;
-    ReadProcessData(lines, kav);
-    TLineList record;
-    record.Encoding = lines.Encoding;
-    WriteProcessData(record, kav);
-    return record;
 }
 
 QString fixture(const QString &name)
@@ -291,7 +279,7 @@ private slots:
         QCOMPARE(result.exitCode, 0);
         result = RunCli({"export", index, "0", dir.filePath("exported")});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(TLineList::FromBytes(ReadFile(dir.filePath("exported"))), canonical(ReadFile(fixture("press.dat"))));
+        QCOMPARE(TLineList::FromBytes(ReadFile(dir.filePath("exported"))), TestSupport::CanonicalRecord(ReadFile(fixture("press.dat"))));
 
         QCOMPARE(snapshot(dir.filePath("outside")), outside);
         QCOMPARE(ReadFile(dir.filePath("other.dat")), other);
@@ -326,8 +314,8 @@ private slots:
         QVERIFY(db.OpenDB(index, TKAVDataBase::TOpenMode::Create));
         QCOMPARE(db.Count(), 2);
         QCOMPARE(IsEncrypted(ReadFile(db.RecordFolder() + '/' + db.RecordFile(0))), !plain);
-        QCOMPARE(db.GetRecord(0), canonical(ReadFile(fixture("press.dat"))));
-        QCOMPARE(db.GetRecord(1), canonical(ReadFile(fixture("sintering.dat"))));
+        QCOMPARE(db.GetRecord(0), TestSupport::CanonicalRecord(ReadFile(fixture("press.dat"))));
+        QCOMPARE(db.GetRecord(1), TestSupport::CanonicalRecord(ReadFile(fixture("sintering.dat"))));
         QVERIFY(db.GetRecord(1) != TLineList::FromBytes(ReadFile(fixture("sintering.dat"))));
     }
 
@@ -343,7 +331,7 @@ private slots:
         QVERIFY(db.OpenDB(index, TKAVDataBase::TOpenMode::Create));
         const TLineList stored = db.GetRecord(0);
         QCOMPARE(stored.Encoding, TTextEncoding::Utf8);
-        QCOMPARE(stored.Lines, canonical(ReadFile(fixture("sintering.dat"))).Lines);
+        QCOMPARE(stored.Lines, TestSupport::CanonicalRecord(ReadFile(fixture("sintering.dat"))).Lines);
     }
 
     void importSkipsWhatIsNoProcessData()

@@ -3,6 +3,7 @@
 // another process or left by another host, and the clean-up of what killed
 // writers left behind. Every writer here is a real kavisto-cli process.
 #include "TestSupport.h"
+#include "RecordFixtures.h"
 #include "core/DataTypes.h"
 #include "database/Database.h"
 #include "database/DatabaseLock.h"
@@ -25,13 +26,7 @@ const QStringList kFixtures = {"ceramic_one_rise.dat", "ceramic_two_rises.dat", 
 
 TLineList canonical(const QString &file)
 {
-    const TLineList lines = TLineList::FromBytes(TestSupport::ReadFile(file));
-    TKAV kav;
-    ReadProcessData(lines, kav);
-    TLineList record;
-    record.Encoding = lines.Encoding;
-    WriteProcessData(record, kav);
-    return record;
+    return TestSupport::CanonicalRecord(TestSupport::ReadFile(file));
 }
 
 std::unique_ptr<QProcess> startCli(const QStringList &args, const QString &lockWait)
@@ -213,13 +208,8 @@ private slots:
         if (holder == QLatin1String("another process")) {
             QCOMPARE(ours.TryLock(), TDatabaseLock::TResult::Acquired);
         } else {
-            TLockOwner other;
-            other.Host = QStringLiteral("server-a");
-            other.User = QStringLiteral("bob");
-            other.Pid = 4711;
-            other.Refreshed = QDateTime::currentDateTimeUtc().addSecs(holder.contains("11 minutes") ? -11 * 60 : -30);
-            other.Started = other.Refreshed.addSecs(-600);
-            foreign = FormatLockFile(other);
+            foreign = TestSupport::ForeignLockFile(
+                QDateTime::currentDateTimeUtc().addSecs(holder.contains("11 minutes") ? -11 * 60 : -30));
             TestSupport::WriteFile(lockFile(), foreign);
         }
 

@@ -3,6 +3,7 @@
 // every kill the database opens and every record stored so far reads back
 // unchanged.
 #include "TestSupport.h"
+#include "RecordFixtures.h"
 #include "core/DataTypes.h"
 #include "database/Database.h"
 #include "processdata/ProcessData.h"
@@ -18,13 +19,7 @@ namespace {
 
 TLineList canonical(const QString &file)
 {
-    const TLineList lines = TLineList::FromBytes(TestSupport::ReadFile(file));
-    TKAV kav;
-    ReadProcessData(lines, kav);
-    TLineList record;
-    record.Encoding = lines.Encoding;
-    WriteProcessData(record, kav);
-    return record;
+    return TestSupport::CanonicalRecord(TestSupport::ReadFile(file));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // already a record, also after the record's editable fields were changed,
 // and says so; without the option every file becomes a record as before.
 #include "TestSupport.h"
+#include "RecordFixtures.h"
 #include "core/DataTypes.h"
 #include "database/Database.h"
 #include "processdata/ProcessData.h"
@@ -28,17 +29,7 @@ int RecordCount(const QString &index)
 bool EditRecord(const QString &index, int record)
 {
     TKAVDataBase db;
-    if (!db.OpenDB(index, TKAVDataBase::TOpenMode::Write))
-        return false;
-    TKAV kav;
-    ReadProcessData(db.GetRecord(record), kav);
-    kav.str60job_number = QStringLiteral("A-12");
-    kav.str60job_name = QStringLiteral("Krone 14");
-    kav.str60job_comment = QStringLiteral("nachgebrannt");
-    kav.Comments = QStringList{QStringLiteral("Farbe passt")};
-    TLineList edited;
-    WriteProcessData(edited, kav);
-    return db.SetRecord(record, edited);
+    return db.OpenDB(index, TKAVDataBase::TOpenMode::Write) && TestSupport::EditJobFields(db, record);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The one import of a furnace file: what it adds, what it skips, what ends
 // it, and that every failure reaches the caller by one route only.
 #include "TestSupport.h"
+#include "RecordFixtures.h"
 #include "core/ErrorSink.h"
 #include "core/ResourceStrings.h"
 #include "import/FileImport.h"
@@ -22,18 +23,6 @@ using TRecordingSink = TCollectingErrorSink;
 QByteArray pressFile()
 {
     return TestSupport::ReadFile(TestSupport::DataPath(QStringLiteral("processdata/press.dat")));
-}
-
-// What the record of a furnace text holds: its canonical text.
-TLineList canonical(const QByteArray &bytes)
-{
-    const TLineList lines = TLineList::FromBytes(bytes);
-    TKAV kav;
-    ReadProcessData(lines, kav);
-    TLineList record;
-    record.Encoding = lines.Encoding;
-    WriteProcessData(record, kav);
-    return record;
 }
 
 } // namespace
@@ -99,7 +88,7 @@ private slots:
         QCOMPARE(FDb->ActualRecord(), 0);
         QCOMPARE(FDb->RecordFilename(), QStringLiteral("press.txt"));
         const TLineList stored = FDb->GetRecord(0);
-        QCOMPARE(stored, canonical(source.ToBytes()));
+        QCOMPARE(stored, TestSupport::CanonicalRecord(source.ToBytes()));
         QCOMPARE(int(stored.Encoding), encoding);
         QVERIFY(stored.Lines != source.Lines);
         QCOMPARE(shown.str60job_name, QStringLiteral("Inlay 36"));
@@ -113,7 +102,7 @@ private slots:
         TestSupport::WriteFile(file, pressFile());
         const TImportResult result = ImportProcessDataFile(*FDb, file);
         QCOMPARE(result.Outcome, TImportOutcome::Added);
-        QCOMPARE(FDb->GetRecord(result.Record), canonical(pressFile()));
+        QCOMPARE(FDb->GetRecord(result.Record), TestSupport::CanonicalRecord(pressFile()));
     }
 
     // A file with only its header holds no measured data; it is still added.

@@ -5,6 +5,7 @@
 // The cache of a database's fingerprints is never trusted: an edited or
 // copied record file is fingerprinted again, a damaged cache is made anew.
 #include "TestSupport.h"
+#include "RecordFixtures.h"
 #include "core/DataTypes.h"
 #include "database/Database.h"
 #include "core/FileStore.h"
@@ -32,13 +33,7 @@ QByteArray fixtureBytes(const QString &name)
 // Imports the furnace file's bytes as the import does; returns the record number.
 int importBytes(TKAVDataBase &db, const QByteArray &bytes, const QString &name)
 {
-    const TLineList lines = TLineList::FromBytes(bytes);
-    TKAV kav;
-    ReadProcessData(lines, kav);
-    TLineList record;
-    record.Encoding = lines.Encoding;
-    WriteProcessData(record, kav);
-    return db.Add(record, name);
+    return db.Add(TestSupport::CanonicalRecord(bytes), name);
 }
 
 QByteArray storedBytes(const TKAVDataBase &db, int i)
@@ -123,15 +118,7 @@ private slots:
         QCOMPARE(FurnaceFileFingerprint(fixtureBytes(fixture)), FurnaceFileFingerprint(fixtureBytes(fixture)));
 
         // The user edits the fields that may be edited: still the same.
-        TKAV kav;
-        ReadProcessData(db.GetRecord(record), kav);
-        kav.str60job_number = QStringLiteral("A-77");
-        kav.str60job_name = QStringLiteral("Krone 21");
-        kav.str60job_comment = QStringLiteral("nachgebrannt");
-        kav.Comments = QStringList{QStringLiteral("Farbe zu hell"), QStringLiteral("zweiter Brand")};
-        TLineList edited;
-        WriteProcessData(edited, kav);
-        QVERIFY(db.SetRecord(record, edited));
+        QVERIFY(TestSupport::EditJobFields(db, record));
         QCOMPARE(StoredRecordFingerprint(storedBytes(db, record)), fingerprint);
     }
 

@@ -3,6 +3,7 @@
 // collected, duplicates left out, files moved), and the watch itself with
 // real files appearing, growing, failing and vanishing while it runs.
 #include "TestSupport.h"
+#include "RecordFixtures.h"
 #include "core/ErrorSink.h"
 #include "core/ResourceStrings.h"
 #include "database/Database.h"
@@ -75,18 +76,7 @@ struct TLab {
         QCOMPARE(ImportProcessDataFile(Db, file).Outcome, TImportOutcome::Added);
     }
     // Changes the fields a user may edit.
-    void EditRecord(int record)
-    {
-        TKAV kav;
-        ReadProcessData(Db.GetRecord(record), kav);
-        kav.str60job_number = QStringLiteral("A-12");
-        kav.str60job_name = QStringLiteral("Krone 14");
-        kav.str60job_comment = QStringLiteral("nachgebrannt");
-        kav.Comments = QStringList{QStringLiteral("Farbe passt")};
-        TLineList edited;
-        WriteProcessData(edited, kav);
-        QVERIFY(Db.SetRecord(record, edited));
-    }
+    void EditRecord(int record) { QVERIFY(TestSupport::EditJobFields(Db, record)); }
     TImportFolderWatch::TOptions Options(bool moveImported = true) const
     {
         return {Inbox(), moveImported, 200, 500, CacheFolder()};

@@ -8,6 +8,7 @@
 #include "DialogService.h"
 #include "GuiTestSupport.h"
 #include "TestSupport.h"
+#include "RecordFixtures.h"
 #include "core/ResourceStrings.h"
 #include "database/LockFileFormat.h"
 #include "database/ProcessIdentity.h"
@@ -49,17 +50,6 @@ TRun runCli(const QStringList &args, const QString &lockWait)
         run.exitCode = process.exitCode();
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
-}
-
-QByteArray foreignLock()
-{
-    TLockOwner other;
-    other.Host = QStringLiteral("server-a");
-    other.User = QStringLiteral("bob");
-    other.Pid = 4711;
-    other.Refreshed = QDateTime::currentDateTimeUtc();
-    other.Started = other.Refreshed.addSecs(-600);
-    return FormatLockFile(other);
 }
 
 } // namespace
@@ -170,7 +160,7 @@ private slots:
     void readOnlyWhenAnotherProcessHoldsTheLock()
     {
         MakeDatabase();
-        const QByteArray lock = foreignLock();
+        const QByteArray lock = TestSupport::ForeignLockFile();
         TestSupport::WriteFile(LockFile(), lock);
         const QByteArray indexBefore = TestSupport::ReadFile(Index());
         Open(TMessageButton::Yes);
@@ -208,7 +198,7 @@ private slots:
     void decliningOpensNothing()
     {
         MakeDatabase();
-        TestSupport::WriteFile(LockFile(), foreignLock());
+        TestSupport::WriteFile(LockFile(), TestSupport::ForeignLockFile());
         Open(TMessageButton::No);
         QCOMPARE(FDialogs->Messages.size(), qsizetype(1));
         QVERIFY(!Db().IsOpen());
@@ -223,7 +213,7 @@ private slots:
     void changesOfTheWriterAppear()
     {
         MakeDatabase();
-        TestSupport::WriteFile(LockFile(), foreignLock());
+        TestSupport::WriteFile(LockFile(), TestSupport::ForeignLockFile());
         Open(TMessageButton::Yes);
         QVERIFY(FWindow->ReadOnly());
         FWindow->sbtnRightOneClick();
@@ -260,7 +250,7 @@ private slots:
         MakeDatabase();
         if (!language.isEmpty())
             QVERIFY(LoadLanguageModule(QStringLiteral(KAVISTO_SOURCE_DIR "/resources/lang"), language));
-        TestSupport::WriteFile(LockFile(), foreignLock());
+        TestSupport::WriteFile(LockFile(), TestSupport::ForeignLockFile());
         Open(TMessageButton::Yes);
         QCOMPARE(FWindow->windowTitle(), title);
     }
@@ -271,7 +261,7 @@ private slots:
         const QString leftover = Path(QStringLiteral("db/Lab.dat.Xy12Ab"));
         TestSupport::WriteFile(leftover, "cut off");
         // Read-only opening leaves it: the holder may be writing it.
-        TestSupport::WriteFile(LockFile(), foreignLock());
+        TestSupport::WriteFile(LockFile(), TestSupport::ForeignLockFile());
         Open(TMessageButton::Yes);
         QVERIFY(QFileInfo::exists(leftover));
         Action("mnSMenuDBClose")->trigger();

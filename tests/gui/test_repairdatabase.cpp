@@ -8,6 +8,7 @@
 #include "GuiTestSupport.h"
 #include "RepairFixture.h"
 #include "TestSupport.h"
+#include "RecordFixtures.h"
 #include "core/ResourceStrings.h"
 #include "database/LockFileFormat.h"
 #include "processdata/ProcessData.h"
@@ -96,13 +97,7 @@ private slots:
         QVERIFY(!Repair()->isEnabled());
 
         // Read-only: another process holds the lock.
-        TLockOwner other;
-        other.Host = QStringLiteral("server-a");
-        other.User = QStringLiteral("bob");
-        other.Pid = 4711;
-        other.Refreshed = QDateTime::currentDateTimeUtc();
-        other.Started = other.Refreshed.addSecs(-600);
-        TestSupport::WriteFile(FDir->filePath(QStringLiteral("db/Lab.lock")), FormatLockFile(other));
+        TestSupport::WriteFile(FDir->filePath(QStringLiteral("db/Lab.lock")), TestSupport::ForeignLockFile());
         FDialogs->FileAnswers.push_back(QStringList{Index()});
         FDialogs->Answers.push_back(TMessageButton::Yes);
         Find<QAction>(FWindow.get(), QStringLiteral("mnSMenuDBOpen"))->trigger();

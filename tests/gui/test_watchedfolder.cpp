@@ -4,6 +4,7 @@
 // reported in the import log, never in a message box, and nothing is
 // imported into a database opened read-only.
 #include "GuiTestSupport.h"
+#include "RecordFixtures.h"
 
 #include "Main.h"
 #include "Setup.h"
@@ -26,17 +27,6 @@ namespace {
 QByteArray Fixture(const char *name)
 {
     return TestSupport::ReadFile(TestSupport::DataPath(QStringLiteral("processdata/") + QLatin1String(name)));
-}
-
-QByteArray ForeignLock()
-{
-    TLockOwner other;
-    other.Host = QStringLiteral("server-a");
-    other.User = QStringLiteral("bob");
-    other.Pid = 4711;
-    other.Refreshed = QDateTime::currentDateTimeUtc();
-    other.Started = other.Refreshed.addSecs(-600);
-    return FormatLockFile(other);
 }
 
 // Short waits keep the test quick; the rules are the same.
@@ -222,7 +212,7 @@ private slots:
     {
         NewDatabaseWithOneRecord();
         FMain->mnSMenuDBCloseClick();
-        TestSupport::WriteFile(Path(QStringLiteral("db/Lab.lock")), ForeignLock());
+        TestSupport::WriteFile(Path(QStringLiteral("db/Lab.lock")), TestSupport::ForeignLockFile());
         Settings().ImportFolder = Inbox();
         FDialogs->FileAnswers.push_back({Path(QStringLiteral("db/Lab.dat"))});
         FDialogs->Answers.push_back(TMessageButton::Yes);
