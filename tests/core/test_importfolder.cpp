@@ -45,6 +45,33 @@ void Append(const QString &path, const QByteArray &bytes)
         qFatal("cannot append to %s", qPrintable(path));
 }
 
+// Appends bytes to a file in steps of stepBytes every 40 ms from the event
+// loop, as a furnace writes a firing over time.
+class TSlowWriter {
+public:
+    TSlowWriter(QString path, QByteArray bytes, qsizetype stepBytes)
+        : FPath(std::move(path)), FBytes(std::move(bytes)), FStep(stepBytes)
+    {
+        FTimer.setInterval(40);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            const QByteArray step = FBytes.mid(FWritten, FStep);
+            FWritten += step.size();
+            Append(FPath, step);
+            if (FWritten >= FBytes.size())
+                FTimer.stop();
+        });
+        FTimer.start();
+    }
+    bool IsWriting() const { return FTimer.isActive(); }
+
+private:
+    QString FPath;
+    QByteArray FBytes;
+    qsizetype FStep;
+    qsizetype FWritten = 0;
+    QTimer FTimer;
+};
+
 // A database in a temporary folder, an import folder beside it and a
 // private folder for the fingerprint cache.
 struct TLab {
@@ -502,20 +529,10 @@ private slots:
         const QByteArray whole = head + points;
         const QString file = lab.Drop(QStringLiteral("growing.dat"), head);
         // Steps well inside the wait, each complete in lines, as a furnace writes.
-        int written = 0;
-        QTimer writer;
-        writer.setInterval(40);
-        connect(&writer, &QTimer::timeout, [&] {
-            const QByteArray step = points.mid(written, 4 * 14);
-            written += int(step.size());
-            Append(file, step);
-            if (written >= points.size())
-                writer.stop();
-        });
-        writer.start();
+        const TSlowWriter writer(file, points, 4 * 14);
 
         QTRY_COMPARE_WITH_TIMEOUT(log.Imported, 1, kWaitMs);
-        QVERIFY(!writer.isActive());
+        QVERIFY(!writer.IsWriting());
         QCOMPARE(TestSupport::ReadFile(file), whole);
         // Another file passes through: the grown one was not taken again.
         lab.Drop(QStringLiteral("next.dat"), Firing("sintering.dat"));
@@ -716,17 +733,7 @@ private slots:
         QByteArray more;
         for (int second = 100; second < 140; ++second)
             more += QByteArray::number(second) + ";900;0;0;0\r\n";
-        int written = 0;
-        QTimer writer;
-        writer.setInterval(40);
-        connect(&writer, &QTimer::timeout, [&] {
-            const QByteArray step = more.mid(written, 2 * 13);
-            written += int(step.size());
-            Append(file, step);
-            if (written >= more.size())
-                writer.stop();
-        });
-        writer.start();
+        const TSlowWriter writer(file, more, 2 * 13);
         mayImport = true;
 
         QTRY_COMPARE_WITH_TIMEOUT(log.Imported, 1, kWaitMs);
