@@ -218,6 +218,9 @@ private:
 
     // Database lock and read-only mode (MainDatabaseLock.cpp)
     void LeaveOpenDatabase();
+    // The open database's index no longer opens (OpenError says why): the
+    // window goes back to the state without a database and shows the reason.
+    void LeaveDatabaseThatNoLongerOpens();
     bool TakeDatabaseLock(const QString &fileName);
     void ReleaseDatabaseLock();
     void ApplyWriteAccess();

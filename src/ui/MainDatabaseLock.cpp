@@ -78,6 +78,18 @@ void TfrmKAVMain::LeaveOpenDatabase()
     ReleaseDatabaseLock();
 }
 
+void TfrmKAVMain::LeaveDatabaseThatNoLongerOpens()
+{
+    // Back to the state without a database, then why.
+    const QString error = FKAVDatabase.OpenError();
+    ReleaseDatabaseLock();
+    ApplyWriteAccess();
+    HaveDBAction(false);
+    ReadDBRecord(0);
+    if (!error.isEmpty())
+        ShowError(this, error);
+}
+
 bool TfrmKAVMain::TakeDatabaseLock(const QString &fileName)
 {
     const QString index = IndexFileFor(fileName);
@@ -202,14 +214,7 @@ void TfrmKAVMain::ReloadChangedIndex()
     const int previous = FKAVDatabase.ActualRecord();
     const QString shown = FKAVDatabase.RecordFile(previous);
     if (!FKAVDatabase.OpenDB(index, TKAVDataBase::TOpenMode::Read)) {
-        // No longer a database to show: back to the state without one.
-        const QString error = FKAVDatabase.OpenError();
-        ReleaseDatabaseLock();
-        ApplyWriteAccess();
-        HaveDBAction(false);
-        ReadDBRecord(0);
-        if (!error.isEmpty())
-            ShowError(this, error);
+        LeaveDatabaseThatNoLongerOpens();
         return;
     }
     FIndexSeen = bytes;

@@ -75,16 +75,10 @@ void TfrmKAVMain::mnSMenuDBRepairClick()
     // Opens the repaired database again and shows the record that was on
     // screen, or the first one.
     const QString shownFile = FKAVDatabase.RecordFile(FKAVDatabase.ActualRecord());
-    auto reopen = [this, &index, &shownFile, &inform]() {
+    auto reopen = [this, &index, &shownFile]() {
         FKAVDatabase.Clear();
         if (!FKAVDatabase.OpenDB(index, TKAVDataBase::TOpenMode::Write)) {
-            const QString error = FKAVDatabase.OpenError();
-            ReleaseDatabaseLock();
-            ApplyWriteAccess();
-            HaveDBAction(false);
-            ReadDBRecord(0);
-            if (!error.isEmpty())
-                inform(TMessageKind::Error, error);
+            LeaveDatabaseThatNoLongerOpens();
             return;
         }
         int target = 0;
