@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 static QString &furnaceFile()
 {
@@ -89,3 +90,32 @@ std::string UpperVectorStateInUse()
     return "unknown";
 }
 #endif
+
+QStringList WriteEncryptedBenchDatabase(const QString &indexPath, int n,
+                                        const std::function<QByteArray(int)> &recordBytes,
+                                        const std::function<QString(int)> &fileName)
+{
+    const QFileInfo info(indexPath);
+    const QString folder = info.path() + QLatin1Char('/') + info.completeBaseName();
+    if (!QDir().mkpath(folder))
+        qFatal("cannot make %s", qPrintable(folder));
+    TLineList indexLines(QStringList{QStringLiteral("KAV-DB-Version1"), indexPath, folder});
+    QStringList files;
+    for (int i = 0; i < n; ++i) {
+        const QString name = fileName(i);
+        files.append(folder + QLatin1Char('/') + name);
+        WriteEncryptedBenchFile(files.last(), recordBytes(i));
+        indexLines.Add(name);
+        indexLines.Add(QStringLiteral("brand%1.txt").arg(i));
+    }
+    WriteEncryptedBenchFile(indexPath, indexLines.ToBytes());
+    return files;
+}
+
+QString BenchFiringDate(int i, int firstYear, int years)
+{
+    return QStringLiteral("%1%2%3_120000")
+        .arg(firstYear + i % years)
+        .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+        .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+}

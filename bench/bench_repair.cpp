@@ -39,28 +39,24 @@ struct TRepairDatabase {
     TRepairDatabase()
     {
         index = dir.path() + QStringLiteral("/Repair.dat");
-        const QString folder = dir.path() + QStringLiteral("/Repair");
-        QDir().mkpath(folder);
         TKAV curve;
         ReadProcessData(TLineList::FromBytes(GenerateFurnaceFile(TFiringKind::Press, 3600, 1)), curve);
-        TLineList indexLines(QStringList{QStringLiteral("KAV-DB-Version1"), index, folder});
         const int n = recordCount();
-        for (int i = 0; i < n; ++i) {
-            TKAV kav = curve;
-            kav.str60date_time = QStringLiteral("%1%2%3_120000")
-                                     .arg(2020 + i % 6)
-                                     .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                                     .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
-            TLineList lines;
-            WriteProcessData(lines, kav);
-            QString name = QStringLiteral("R");
-            for (int k = i, d = 0; d < 5; ++d, k /= 26)
-                name += QChar(u'a' + k % 26);
-            WriteEncryptedBenchFile(folder + QLatin1Char('/') + name, lines.ToBytes());
-            indexLines.Add(name);
-            indexLines.Add(QStringLiteral("brand%1.txt").arg(i));
-        }
-        WriteEncryptedBenchFile(index, indexLines.ToBytes());
+        WriteEncryptedBenchDatabase(
+            index, n,
+            [&](int i) {
+                TKAV kav = curve;
+                kav.str60date_time = BenchFiringDate(i, 2020, 6);
+                TLineList lines;
+                WriteProcessData(lines, kav);
+                return lines.ToBytes();
+            },
+            [](int i) {
+                QString name = QStringLiteral("R");
+                for (int k = i, d = 0; d < 5; ++d, k /= 26)
+                    name += QChar(u'a' + k % 26);
+                return name;
+            });
         if (!db.OpenDB(index, TKAVDataBase::TOpenMode::Read) || db.Count() != n)
             qFatal("the bench database does not open");
     }

@@ -50,8 +50,6 @@ struct TSearchDatabase {
     TSearchDatabase()
     {
         const QString index = dir.path() + QStringLiteral("/Search.dat");
-        const QString folder = dir.path() + QStringLiteral("/Search");
-        QDir().mkpath(folder);
         const QStringList users = {QStringLiteral("Huber"), QStringLiteral("Maier"), QStringLiteral("Müller"),
                                    QStringLiteral("Schmidt"), QStringLiteral("Kunz"), QStringLiteral("Weber"),
                                    QStringLiteral("Wagner")};
@@ -60,33 +58,28 @@ struct TSearchDatabase {
         for (int t = 0; t < 3600; ++t)
             kav.BurnDataPoints.Add(TBurnDataPoint{t, 400 + (t < 1800 ? t / 3 : 1000 - (t - 1800) / 4), t % 100, 0, 0});
         kav.Comments = QStringList{QStringLiteral("Glanzbrand"), QStringLiteral("zweiter Brand nötig")};
-        TLineList indexLines(QStringList{QStringLiteral("KAV-DB-Version1"), index, folder});
         const int n = recordCount();
-        for (int i = 0; i < n; ++i) {
-            kav.str60user_name = users[i % users.size()];
-            kav.str60material_name = QStringLiteral("Zirkon %1").arg(i % 13);
-            kav.str60program_name = QStringLiteral("P %1").arg(i % 40);
-            kav.str60date_time = QStringLiteral("%1%2%3_120000")
-                                     .arg(2009 + i % 4)
-                                     .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                                     .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
-            kav.strDeviceType = QStringLiteral("EP %1").arg(3000 + i % 3 * 1000);
-            kav.str60serial_number = QStringLiteral("SN-%1").arg(i % 97);
-            kav.str60job_number = QStringLiteral("A-%1").arg(i);
-            kav.str60job_name = QStringLiteral("Krone %1").arg(i % 50);
-            TLineList lines;
-            WriteProcessData(lines, kav);
-            const QByteArray plain = lines.ToBytes();
-            const qint64 header = TLineList(lines.Lines.mid(0, lines.Lines.indexOf(QStringLiteral("block;burn_program")) + 1))
-                                      .ToBytes().size();
-            const QString name = letters(i);
-            files.append(folder + QLatin1Char('/') + name);
-            WriteEncryptedBenchFile(files.last(), plain);
-            headerPrefix.push_back(kCryptMarker.size() + (header + 7) / 8 * 8);
-            indexLines.Add(name);
-            indexLines.Add(QStringLiteral("brand%1.txt").arg(i));
-        }
-        WriteEncryptedBenchFile(index, indexLines.ToBytes());
+        files = WriteEncryptedBenchDatabase(
+            index, n,
+            [&](int i) {
+                kav.str60user_name = users[i % users.size()];
+                kav.str60material_name = QStringLiteral("Zirkon %1").arg(i % 13);
+                kav.str60program_name = QStringLiteral("P %1").arg(i % 40);
+                kav.str60date_time = BenchFiringDate(i, 2009, 4);
+                kav.strDeviceType = QStringLiteral("EP %1").arg(3000 + i % 3 * 1000);
+                kav.str60serial_number = QStringLiteral("SN-%1").arg(i % 97);
+                kav.str60job_number = QStringLiteral("A-%1").arg(i);
+                kav.str60job_name = QStringLiteral("Krone %1").arg(i % 50);
+                TLineList lines;
+                WriteProcessData(lines, kav);
+                const qint64 header =
+                    TLineList(lines.Lines.mid(0, lines.Lines.indexOf(QStringLiteral("block;burn_program")) + 1))
+                        .ToBytes()
+                        .size();
+                headerPrefix.push_back(kCryptMarker.size() + (header + 7) / 8 * 8);
+                return lines.ToBytes();
+            },
+            letters);
         if (!db.OpenDB(index, TKAVDataBase::TOpenMode::Create) || db.Count() != n)
             qFatal("the bench database does not open");
         // Warm the file cache: every file read once.

@@ -43,8 +43,6 @@ struct TStatsDatabase {
     TStatsDatabase()
     {
         const QString index = dir.path() + QStringLiteral("/Stats.dat");
-        const QString folder = dir.path() + QStringLiteral("/Stats");
-        QDir().mkpath(folder);
         // A few measured curves (their noise differs by seed), each under
         // many headers: generating 3,600 points per record would take longer
         // than the benchmark.
@@ -54,27 +52,21 @@ struct TStatsDatabase {
             ReadProcessData(TLineList::FromBytes(GenerateFurnaceFile(TFiringKind::Press, 3600, seed)), kav);
             curves.push_back(kav);
         }
-        TLineList indexLines(QStringList{QStringLiteral("KAV-DB-Version1"), index, folder});
         const int n = recordCount();
-        for (int i = 0; i < n; ++i) {
-            TKAV kav = curves[static_cast<size_t>(i) % curves.size()];
-            kav.strDeviceType = QStringLiteral("EP %1").arg(3000 + i % 3 * 1000);
-            kav.str60serial_number = QStringLiteral("SN-%1").arg(i % 7);
-            kav.str60user_name = QStringLiteral("User %1").arg(i % 5);
-            kav.str60date_time = QStringLiteral("%1%2%3_120000")
-                                     .arg(2020 + i % 6)
-                                     .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                                     .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
-            kav.str60job_number = QStringLiteral("A-%1").arg(i);
-            TLineList lines;
-            WriteProcessData(lines, kav);
-            const QString name = QStringLiteral("R%1").arg(i, 6, 10, QLatin1Char('0'));
-            files.append(folder + QLatin1Char('/') + name);
-            WriteEncryptedBenchFile(files.last(), lines.ToBytes());
-            indexLines.Add(name);
-            indexLines.Add(QStringLiteral("brand%1.txt").arg(i));
-        }
-        WriteEncryptedBenchFile(index, indexLines.ToBytes());
+        files = WriteEncryptedBenchDatabase(
+            index, n,
+            [&](int i) {
+                TKAV kav = curves[static_cast<size_t>(i) % curves.size()];
+                kav.strDeviceType = QStringLiteral("EP %1").arg(3000 + i % 3 * 1000);
+                kav.str60serial_number = QStringLiteral("SN-%1").arg(i % 7);
+                kav.str60user_name = QStringLiteral("User %1").arg(i % 5);
+                kav.str60date_time = BenchFiringDate(i, 2020, 6);
+                kav.str60job_number = QStringLiteral("A-%1").arg(i);
+                TLineList lines;
+                WriteProcessData(lines, kav);
+                return lines.ToBytes();
+            },
+            [](int i) { return QStringLiteral("R%1").arg(i, 6, 10, QLatin1Char('0')); });
         if (!db.OpenDB(index, TKAVDataBase::TOpenMode::Read) || db.Count() != n)
             qFatal("the bench database does not open");
     }
