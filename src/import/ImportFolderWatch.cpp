@@ -70,7 +70,6 @@ bool TImportFolderWatch::Start()
         emit Logged(FormatResString(rszImportFolderRefused, shown), true);
         return false;
     }
-    FStarted = true;
     FWatcher = new QFileSystemWatcher(this);
     connect(FWatcher, &QFileSystemWatcher::directoryChanged, this, &TImportFolderWatch::FolderChanged);
     FRescan->start();
@@ -93,7 +92,7 @@ void TImportFolderWatch::ScheduleLook(qint64 delayMs)
 
 void TImportFolderWatch::Look()
 {
-    if (!FStarted)
+    if (!FWatcher) // not started, or refused
         return;
     const qint64 now = FClock.elapsed();
     const TImportFolderScan::TResult found = FScan.Look(now);

@@ -89,12 +89,11 @@ private:
     TOptions FOptions;
     TImportFolderScan FScan;
     std::function<bool()> FMayImport;
-    QFileSystemWatcher *FWatcher = nullptr;
+    QFileSystemWatcher *FWatcher = nullptr; // made by Start: null before, and when refused
     QTimer *FRescan = nullptr;
     QTimer *FNextLook = nullptr;
     QTimer *FNextFile = nullptr;
     QElapsedTimer FClock;
-    bool FStarted = false;
     bool FReachable = true; // as last looked; unreachable is logged once per outage
 
     QStringList FQueue;
